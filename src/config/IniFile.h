@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace morvale {
+
+// An INI file with the Windows profile rules: section and key names match without regard to case,
+// missing files/sections/keys read as the caller's default, text values are cut at 2047 characters,
+// integers may be written "0x..." in hexadecimal, booleans are integers (non-zero is true).
+// Every write goes to the file at once: the whole new text is written beside the file and replaces it in
+// one step, keeping the file's permissions; all other lines stay as they are. A refused write throws
+// AppError("Unable to write to <path>").
+class IniFile final
+{
+public:
+    explicit IniFile(QString path);
+
+    const QString& path() const { return m_path; }
+    bool exists() const;
+
+    QString readString(const QString& section, const QString& key, const QString& defaultValue) const;
+    int readInteger(const QString& section, const QString& key, int defaultValue) const;
+    bool readBool(const QString& section, const QString& key, bool defaultValue) const;
+
+    bool hasSection(const QString& section) const;
+    QStringList sectionNames() const;
+    // Keys of a section in file order (as written in the file); empty when the section is missing.
+    QStringList keys(const QString& section) const;
+
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void writeInteger(const QString& section, const QString& key, int value);
+    void writeBool(const QString& section, const QString& key, bool value);
+
+    // Writes several keys of one section in a single replacement of the file. An empty key writes a
+    // line holding only "=" (layout sections start with one).
+    void writeSection(const QString& section, const QList<QPair<QString, QString>>& entries);
+
+private:
+    QString m_path;
+};
+
+} // namespace morvale

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "data/Dataset.h"
+#include "data/DbConnection.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace morvale {
+
+struct AppConfig;
+class UserPrompt;
+
+// The two connections of the active back end and the three shared datasets bound to the data sources
+// OperationsQueryDataSource (master query on programs), ProcessGagesQueryDataSource (kit lines of the
+// current program) and __GageChoiceTableDataSource (gage library).
+class DataStore final : public QObject
+{
+    Q_OBJECT
+public:
+    enum class ConnectResult { Connected, Stopped };
+
+    explicit DataStore(QObject* parent = nullptr);
+    ~DataStore() override;
+
+    // Chooses the back end from config.UseMySQL, checks the MySQL values (showing their messages through
+    // prompt), connects and opens the three datasets. Stopped: a MySQL value was missing, nothing was
+    // connected. Throws DataError when a connection or an open fails.
+    ConnectResult connectBackend(const AppConfig& config, const QString& userDataDir, UserPrompt& prompt);
+
+    bool isBound() const { return m_programs != nullptr; }
+    Backend backend() const { return m_backend; }
+    QString backendName() const; // "Access" or "MySQL"; empty before a completed connection
+
+    Dataset* programs() const { return m_programs; }  // ProgQuery / ProgQuery1
+    Dataset* kitLines() const { return m_kitLines; }  // gagetable2 / GageTable
+    Dataset* library() const { return m_library; }    // GageChoiceTable / GageChoiceTable1
+    DbConnection* partProgramConnection() const { return m_partPrograms.get(); }
+    DbConnection* gageLibraryConnection() const { return m_gageLibrary.get(); }
+    // The dataset of the active back end with that component name, or nullptr.
+    Dataset* datasetByName(const QString& componentName) const;
+
+    // ReloadProgramList: rebuilds the master query with an optional extra condition and reopens it.
+    void ReloadProgramList(const QString& condition);
+    // ReopenKitGages: closes and reopens the kit lines when the main window's data are set up.
+    void ReopenKitGages(bool mainWindowReady);
+    // The refresh timer's work: reopens the library and returns to the gage that was current.
+    void refreshLibrary();
+
+    static QString initialProgramListSql();
+    static QString programListSql(const QString& condition);
+    static QString accessConnectionString(const QString& folder, const QString& fileName);
+    // CheckMySQLSetting: true (missing) after showing message when value is empty.
+    static bool CheckMySQLSetting(const QString& value, const QString& message, UserPrompt& prompt);
+
+private:
+    void bind(Dataset* programs, Dataset* kitLines, Dataset* library);
+
+    Backend m_backend = Backend::File;
+    std::unique_ptr<DbConnection> m_partPrograms;
+    std::unique_ptr<DbConnection> m_gageLibrary;
+    Dataset* m_programs = nullptr;
+    Dataset* m_kitLines = nullptr;
+    Dataset* m_library = nullptr;
+};
+
+} // namespace morvale

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+
+namespace morvale {
+
+class DbConnection;
+
+// A dataset over one table or one query, holding its rows in memory with a current row (like a static
+// cursor). Opening re-reads from the database. Field names match without regard to case.
+//
+// A filter text ("gage_id = 7", "GageSN='12''A'", "t_link=7", conditions joined by "and") is parsed into
+// conditions and sent with bound values when filtering is on. Changing the filter or the filtered flag
+// of an open dataset re-reads it; the first matching row becomes current. Text comparison in filters
+// ignores letter case on both back ends.
+//
+// Post writes one UPDATE of the assigned fields. The row is found by its primary key plus the original
+// values of the assigned fields, or by all its original values when the table has no primary key. When
+// no row matches, post throws DataError and writes nothing.
+//
+// A detail dataset (setMasterLink) holds the rows whose detail field equals the master's current value of
+// the master field, and re-reads whenever the master's current row changes.
+class Dataset : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit };
+    enum LocateOption { NoLocateOptions = 0, CaseInsensitive = 1, PartialKey = 2 };
+    Q_DECLARE_FLAGS(LocateOptions, LocateOption)
+
+    Dataset(DbConnection& connection, QString componentName, QObject* parent = nullptr);
+    ~Dataset() override;
+
+    const QString& componentName() const { return m_componentName; }
+    DbConnection& connection() const { return m_connection; }
+
+    // Source: either a table, or a query whose rows are updated in the table given as update table.
+    void setTableName(const QString& table);
+    const QString& tableName() const { return m_tableName; }
+    void setSql(const QString& sql, const QString& updateTable);
+    const QString& sql() const { return m_sql; }
+    // Replaces the query text: close, clear, add the new text, open.
+    void replaceSql(const QString& sql);
+
+    void setMasterLink(Dataset* master, const QString& masterField, const QString& detailField);
+
+    void setFilter(const QString& filterText);
+    const QString& filter() const { return m_filter; }
+    void setFiltered(bool on);
+    bool filtered() const { return m_filtered; }
+
+    void open(); // no-op when already open
+    void close();
+    bool isActive() const { return m_state != State::Inactive; }
+    void refresh(); // re-reads an open dataset, keeping the current row by position when possible
+    State state() const { return m_state; }
+
+    // Navigation over the visible rows.
+    void first();
+    void next();
+    bool eof() const;
+    int recNo() const { return m_current; } // -1 when empty or closed
+    void setRecNo(int row);
+    int recordCount() const;
+    bool isEmpty() const { return recordCount() == 0; }
+    bool locate(const QString& field, const QVariant& value, LocateOptions options = NoLocateOptions);
+
+    // Fields in table order.
+    int fieldCount() const;
+    QString fieldName(int index) const;
+    QStringList fieldNames() const;
+    int fieldIndex(const QString& name) const; // -1 when missing; case-insensitive
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+
+    // Current row values (edit buffer while editing). Unknown field names throw DataError.
+    QVariant value(const QString& field) const;
+    int asInteger(const QString& field) const;
+    QString asString(const QString& field) const;
+    QDateTime asDateTime(const QString& field) const;
+    void setValue(const QString& field, const QVariant& value); // needs Edit state
+    void setAsInteger(const QString& field, int value);
+    void setAsString(const QString& field, const QString& value); // converted to the field's type
+    void setAsDateTime(const QString& field, const QDateTime& value);
+
+    void edit();   // Browse -> Edit on the current row
+    void post();   // writes the assigned fields at once; throws DataError when the row is gone or changed
+    void cancel(); // drops the edit buffer
+
+    // Row access for views, by visible row index.
+    QVariant valueAt(int row, int column) const;
+
+    // Called before every post with the dataset and the current row; tests use it to let another
+    // connection act between the read and the write.
+    void setBeforePostHook(std::function<void(Dataset&)> hook);
+
+signals:
+    void aboutToChangeRows(); // rows are about to be replaced (open, close, refresh)
+    void rowsChanged();       // rows were replaced
+    void rowUpdated(int row); // one row changed by a post
+    void currentRowChanged(int row);
+
+private:
+    struct Field
+    {
+        QString name;
+        QMetaType type;
+    };
+    void readRows();
+    void setCurrent(int row);
+    void onMasterRowChanged();
+    int requireField(const QString& name) const;
+    void requireEdit() const;
+
+    DbConnection& m_connection;
+    QString m_componentName;
+    QString m_tableName;
+    QString m_sql;
+    QString m_updateTable;
+    QString m_filter;
+    bool m_filtered = false;
+    Dataset* m_master = nullptr;
+    QString m_masterField;
+    QString m_detailField;
+    State m_state = State::Inactive;
+    QVector<Field> m_fields;
+    QVector<QVector<QVariant>> m_rows;
+    int m_current = -1;
+    QVector<QVariant> m_editBuffer;
+    QVector<bool> m_assigned;
+    std::function<void(Dataset&)> m_beforePost;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Dataset::LocateOptions)
+
+} // namespace morvale
