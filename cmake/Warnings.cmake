@@ -33,7 +33,8 @@ function(morvale_test name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MORVALE_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
                                           TIMEOUT 600)
   if(ARG_DB)
-    set_tests_properties(${name} PROPERTIES LABELS db)
+    # Tests on the server share the databases "corveth" and "gages" of the one test server.
+    set_tests_properties(${name} PROPERTIES LABELS db RESOURCE_LOCK mariadb)
   endif()
 endfunction()
 
