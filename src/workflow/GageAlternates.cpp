@@ -1,0 +1,270 @@
+#include "workflow/GageAlternates.h"
+
+#include "data/Dataset.h"
+#include "data/FilterText.h"
+#include "data/KitStatus.h"
+#include "data/UserPrompt.h"
+#include "workflow/CopyMatchingFields.h"
+#include "workflow/RowEdit.h"
+#include "workflow/ShowBusy.h"
+
+#include <utility>
+
+namespace morvale {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A kit in the crib or away for calibration: Substitute carries this program status into the line.
+bool isCribOrCalibration(int programStatus)
+{
+    return programStatus == ksCalibration || programStatus == ksCrib || programStatus == ksCribIncomplete;
+}
+
+void filterOn(Dataset& dataset, const QString& filterText)
+{
+    dataset.setFilter(filterText);
+    dataset.setFiltered(true);
+}
+
+} // namespace
+
+GageAlternates::GageAlternates(Dataset& programs, Dataset& kitLines, Dataset& library,
+                               DbConnection& partPrograms, UserPrompt& prompt)
+    : m_programs(programs), m_kitLines(kitLines), m_library(library), m_partPrograms(partPrograms),
+      m_prompt(prompt)
+{
+}
+
+QString GageAlternates::initialCaption()
+{
+    return u"Gage Alternates"_s;
+}
+
+QString GageAlternates::serialCaption(const QString& serial)
+{
+    return u"Gage Alternates - "_s + serial;
+}
+
+QString GageAlternates::kitCommandCaption()
+{
+    return u"Gage Alterternates"_s;
+}
+
+void GageAlternates::setCaptionHandler(std::function<void(const QString&)> handler)
+{
+    m_captionHandler = std::move(handler);
+}
+
+void GageAlternates::announceCaption(const QString& caption) const
+{
+    if (m_captionHandler)
+        m_captionHandler(caption);
+}
+
+bool GageAlternates::chooseAlternate()
+{
+    if (m_kitLines.isEmpty())
+        return false;
+    const QString serial = m_kitLines.asString(u"GageSN"_s);
+    if (serial.isEmpty())
+        return false;
+    m_library.close();
+    filterOn(m_library, FilterText::gagesBySerial(serial));
+    m_library.open();
+    announceCaption(serialCaption(serial));
+    return true;
+}
+
+void GageAlternates::fillKitLine(int gageId, const QString& suffix)
+{
+    CopyMatchingFields(m_library, m_kitLines);
+    m_kitLines.setAsString(u"Suffix"_s, suffix);
+    m_kitLines.setAsInteger(u"T_LINK"_s, gageId);
+}
+
+void GageAlternates::releaseCurrentGage()
+{
+    RowEdit gage(m_library);
+    if (m_library.asInteger(u"CheckedOut"_s) != ksPermanent)
+        m_library.setAsInteger(u"CheckedOut"_s, ksNoKit);
+    m_library.setAsInteger(u"CheckedOutKit"_s, 0);
+    gage.post();
+}
+
+CommandResult GageAlternates::substitute()
+{
+    if (m_programs.isEmpty() || m_kitLines.isEmpty() || m_library.isEmpty())
+        return CommandResult::NothingToDo;
+
+    const int programId = m_programs.asInteger(u"P_ID"_s);
+    const int programStatus = m_programs.asInteger(u"P_CHECKED_OUT"_s);
+    const int lineStatus = m_kitLines.asInteger(u"CheckedOut"_s);
+    const int oldLink = m_kitLines.asInteger(u"T_LINK"_s);
+    const QString lineSerial = m_kitLines.asString(u"GageSN"_s);
+    const int gageId = m_library.asInteger(u"gage_id"_s);
+    const QString gageSerial = m_library.asString(u"GageSN"_s);
+    const QString gageSuffix = m_library.asString(u"Suffix"_s);
+    const int gageStatus = m_library.asInteger(u"CheckedOut"_s);
+    const int gageKit = m_library.asInteger(u"CheckedOutKit"_s);
+
+    if (gageSerial != lineSerial) {
+        m_prompt.message(u"Not the Same GageSN\nCan't Change it"_s);
+        return CommandResult::Refused;
+    }
+    if (gageStatus == ksMachine && gageKit != 0 && gageKit != programId) {
+        m_prompt.message(u"This Tool is Already Checked Out"_s);
+        return CommandResult::Refused;
+    }
+
+    // The kit line is filled from the chosen gage as it was read, but posted only after the gage itself has
+    // been claimed: when another workstation took the gage in the meantime, the claim fails and the line is
+    // left as it was instead of naming a gage that another kit holds.
+    if (gageStatus == ksMachine) {
+        RowEdit line(m_kitLines);
+        fillKitLine(gageId, gageSuffix);
+        if (lineStatus == ksMachine)
+            m_kitLines.setAsInteger(u"CheckedOut"_s, ksMachine);
+        if (isCribOrCalibration(programStatus))
+            m_kitLines.setAsInteger(u"CheckedOut"_s, programStatus);
+        if (lineStatus == ksMachine) {
+            RowEdit gage(m_library);
+            m_library.setAsInteger(u"CheckedOut"_s, ksMachine);
+            m_library.setAsInteger(u"CheckedOutKit"_s, programId);
+            gage.post();
+        }
+        line.post();
+
+        if (oldLink != gageId) {
+            // Only a gage this kit holds is released: a gage out with another kit stays recorded there.
+            if (m_library.locate(u"gage_id"_s, oldLink) && m_library.asInteger(u"CheckedOutKit"_s) == programId)
+                releaseCurrentGage();
+            m_library.locate(u"gage_id"_s, gageId);
+        }
+    } else {
+        const bool permanent = gageStatus == ksPermanent;
+        RowEdit line(m_kitLines);
+        fillKitLine(gageId, gageSuffix);
+        if (lineStatus == ksMachine) {
+            const int status = (programStatus == ksCrib || programStatus == ksCribIncomplete) ? int(ksCrib)
+                               : permanent                                                  ? int(ksPermanent)
+                                                                                            : int(ksMachine);
+            m_kitLines.setAsInteger(u"CheckedOut"_s, status);
+        }
+        if (isCribOrCalibration(programStatus) && !permanent)
+            m_kitLines.setAsInteger(u"CheckedOut"_s, programStatus == ksCribIncomplete ? int(ksCrib) : programStatus);
+        {
+            RowEdit gage(m_library);
+            if ((lineStatus == ksMachine || isCribOrCalibration(programStatus)) && !permanent)
+                m_library.setAsInteger(u"CheckedOut"_s, ksMachine);
+            m_library.setAsInteger(u"CheckedOutKit"_s, programId);
+            gage.post();
+        }
+        line.post();
+
+        if (oldLink != gageId) {
+            if (oldLink > 0) {
+                filterOn(m_library, FilterText::gageById(oldLink));
+                if (!m_library.isEmpty() && m_library.asInteger(u"CheckedOutKit"_s) == programId)
+                    releaseCurrentGage();
+            }
+
+            if (lineStatus == ksUsed) {
+                // The cursor is left on the first line still waiting for a gage, or past the last line.
+                m_kitLines.first();
+                while (!m_kitLines.eof() && m_kitLines.asInteger(u"CheckedOut"_s) != ksUsed)
+                    m_kitLines.next();
+                if (m_kitLines.eof() && (programStatus == ksMachineIncomplete || programStatus == ksCribIncomplete)) {
+                    RowEdit program(m_programs);
+                    m_programs.setAsInteger(u"P_CHECKED_OUT"_s,
+                                            programStatus == ksMachineIncomplete ? int(ksMachine) : int(ksCrib));
+                    program.post();
+                }
+            }
+        }
+    }
+
+    filterOn(m_library, FilterText::gagesBySerial(gageSerial));
+    if (!m_library.isActive())
+        m_library.open();
+    m_library.locate(u"gage_id"_s, gageId);
+    return CommandResult::Done;
+}
+
+CommandResult GageAlternates::jumpToKit()
+{
+    if (m_library.isEmpty())
+        return CommandResult::NothingToDo;
+    const int kit = m_library.asInteger(u"CheckedOutKit"_s);
+    if (kit <= 0) {
+        m_prompt.message(u"No Kit ID"_s);
+        return CommandResult::Refused;
+    }
+    const bool found =
+        m_programs.locate(u"p_id"_s, kit, Dataset::LocateOptions(Dataset::CaseInsensitive | Dataset::PartialKey));
+    return found ? CommandResult::Done : CommandResult::NothingToDo;
+}
+
+CommandResult GageAlternates::checkInGage()
+{
+    if (m_library.isEmpty())
+        return CommandResult::NothingToDo;
+    if (m_library.asInteger(u"CheckedOut"_s) == ksPermanent) {
+        m_prompt.message(u"Can't Change a Permanent Machine Gage"_s);
+        return CommandResult::Refused;
+    }
+    if (!m_prompt.confirm(u"Do You Want to Check This Gage In?"_s))
+        return CommandResult::NotConfirmed;
+
+    ShowBusy busy(m_prompt);
+    const int gageId = m_library.asInteger(u"gage_id"_s);
+    {
+        RowEdit gage(m_library);
+        m_library.setAsInteger(u"CheckedOut"_s, ksNoKit);
+        m_library.setAsInteger(u"CheckedOutKit"_s, 0);
+        gage.post();
+    }
+
+    // The window's own dataset over the kit lines of every kit, open only while this runs.
+    Dataset tempTable(m_partPrograms, u"TempTable"_s);
+    tempTable.setTableName(u"gages"_s);
+    filterOn(tempTable, FilterText::kitLinesOfGage(gageId));
+    tempTable.open();
+    for (tempTable.first(); !tempTable.eof(); tempTable.next()) {
+        RowEdit line(tempTable);
+        tempTable.setAsInteger(u"CheckedOut"_s, ksNoKit);
+        line.post();
+    }
+    tempTable.close();
+
+    if (m_kitLines.isActive())
+        m_kitLines.refresh();
+    return CommandResult::Done;
+}
+
+CommandResult GageAlternates::checkOutGage()
+{
+    if (m_library.isEmpty())
+        return CommandResult::NothingToDo;
+    if (m_library.asInteger(u"CheckedOut"_s) == ksPermanent) {
+        m_prompt.message(u"Can't Change a Permanent Machine Gage"_s);
+        return CommandResult::Refused;
+    }
+    if (!m_prompt.confirm(u"Do You Want to Check This Gage Out?"_s))
+        return CommandResult::NotConfirmed;
+
+    RowEdit gage(m_library);
+    m_library.setAsInteger(u"CheckedOut"_s, ksMachine);
+    gage.post();
+    return CommandResult::Done;
+}
+
+void GageAlternates::refresh()
+{
+    ShowBusy busy(m_prompt);
+    m_library.close();
+    m_library.open();
+}
+
+} // namespace morvale

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "workflow/CommandResult.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+namespace morvale {
+
+class Dataset;
+class DbConnection;
+class UserPrompt;
+
+// The gage commands of the alternates window, over the main window's three shared datasets: the master
+// query (programs), the kit lines of its current row (gages) and the gage library (gagemaster). Every
+// command works on the datasets' current rows, so a caller positions them first (the windows through
+// their grids, scripts through KitWorkflow::selectProgram / selectKitLine / selectGage).
+//
+// Notices and questions go through the UserPrompt; database errors are thrown as DataError and end the
+// command with the rows posted so far left written.
+class GageAlternates final
+{
+public:
+    GageAlternates(Dataset& programs, Dataset& kitLines, Dataset& library, DbConnection& partPrograms,
+                   UserPrompt& prompt);
+    Q_DISABLE_COPY_MOVE(GageAlternates)
+
+    // Captions of the alternates window.
+    static QString initialCaption();                     // at creation
+    static QString serialCaption(const QString& serial); // after Choose Alternate
+    static QString kitCommandCaption();                  // after check-out and check-in (spelled so on purpose)
+
+    // Receives every caption a command gives the alternates window.
+    void setCaptionHandler(std::function<void(const QString&)> handler);
+    void announceCaption(const QString& caption) const;
+
+    // Choose Alternate: shows the library gages of the current kit line's serial and announces the caption.
+    // False (nothing done) when there is no kit line or its serial is empty; true: show the window.
+    bool chooseAlternate();
+
+    // Substitute: puts the library's current gage on the current kit line. Refused (with its message) when
+    // the serials differ or the gage is out with another kit. Afterwards the library shows all gages of the
+    // chosen serial with the chosen gage current.
+    CommandResult substitute();
+
+    // Jump to Kit: moves the master query to the program holding the current gage. "No Kit ID" when the
+    // gage names no kit; NothingToDo when that program is not listed.
+    CommandResult jumpToKit();
+
+    // Check-In / Check-Out of the current library gage, after the user's confirmation. A permanent machine
+    // gage is refused. Check-In also resets every kit line of every kit that links to the gage.
+    CommandResult checkInGage();
+    CommandResult checkOutGage();
+
+    // Re-reads the library, keeping its filter.
+    void refresh();
+
+private:
+    void releaseCurrentGage();
+    void fillKitLine(int gageId, const QString& suffix);
+
+    Dataset& m_programs;
+    Dataset& m_kitLines;
+    Dataset& m_library;
+    DbConnection& m_partPrograms;
+    UserPrompt& m_prompt;
+    std::function<void(const QString&)> m_captionHandler;
+};
+
+} // namespace morvale

@@ -1,0 +1,298 @@
+#include "workflow/KitWorkflow.h"
+
+#include "config/AppConfig.h"
+#include "data/Dataset.h"
+#include "data/FilterText.h"
+#include "data/KitStatus.h"
+#include "workflow/CopyMatchingFields.h"
+#include "workflow/RowEdit.h"
+#include "workflow/ShowBusy.h"
+
+#include <QDateTime>
+
+#include <utility>
+
+namespace morvale {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void filterOn(Dataset& dataset, const QString& filterText)
+{
+    dataset.setFilter(filterText);
+    dataset.setFiltered(true);
+}
+
+} // namespace
+
+KitWorkflow::KitWorkflow(Dataset& programs, Dataset& kitLines, Dataset& library, DbConnection& partPrograms,
+                         UserPrompt& prompt, const AppConfig& config)
+    : m_programs(programs), m_kitLines(kitLines), m_library(library), m_prompt(prompt), m_config(config),
+      m_alternates(programs, kitLines, library, partPrograms, prompt)
+{
+}
+
+void KitWorkflow::setCaptionHandler(std::function<void(const QString&)> handler)
+{
+    m_alternates.setCaptionHandler(std::move(handler));
+}
+
+bool KitWorkflow::FindPermanentGage(const QString& serial, const QString& machine, std::optional<int>& lastFound)
+{
+    if (machine.isEmpty())
+        return false;
+    filterOn(m_library, FilterText::permanentGage(serial, machine));
+    m_library.open();
+    lastFound = m_library.recordCount();
+    return *lastFound > 0;
+}
+
+void KitWorkflow::markLineNotInLibrary()
+{
+    RowEdit line(m_kitLines);
+    m_kitLines.setAsInteger(u"CheckedOut"_s, ksNotInLibrary);
+    line.post();
+}
+
+void KitWorkflow::setProgramStatus(int status)
+{
+    RowEdit program(m_programs);
+    m_programs.setAsInteger(u"P_CHECKED_OUT"_s, status);
+    program.post();
+}
+
+void KitWorkflow::checkOut()
+{
+    if (m_programs.isEmpty())
+        return;
+    ShowBusy busy(m_prompt);
+
+    const int programId = m_programs.asInteger(u"P_ID"_s);
+    const QString machine = m_programs.asString(u"T_MACHINE"_s);
+    bool lineMissing = false;
+    bool noFreeCopy = false;
+    // Rows found by the most recent library lookup; empty while no lookup has happened in this run.
+    std::optional<int> lastFound;
+
+    m_kitLines.first();
+    while (!m_kitLines.eof()) {
+        const int link = m_kitLines.asInteger(u"T_LINK"_s);
+        const int lineKit = m_kitLines.asInteger(u"S_ID"_s);
+        const int lineStatus = m_kitLines.asInteger(u"CheckedOut"_s);
+        const QString serial = m_kitLines.asString(u"GageSN"_s);
+
+        if (lineStatus == ksMachine) {
+            m_kitLines.next();
+            continue;
+        }
+
+        if (m_config.SearchPermanentFirst && FindPermanentGage(serial, machine, lastFound)) {
+            // The substitute may walk the kit lines; this walk goes on after the line it was on.
+            const int row = m_kitLines.recNo();
+            m_alternates.substitute();
+            m_kitLines.setRecNo(row);
+            m_kitLines.next();
+            continue;
+        }
+
+        if (link <= 0) {
+            markLineNotInLibrary();
+            lineMissing = true;
+            m_kitLines.next();
+            continue;
+        }
+
+        filterOn(m_library, FilterText::gageById(link));
+        m_library.open();
+        lastFound = m_library.recordCount();
+        if (*lastFound == 0) {
+            markLineNotInLibrary();
+            lineMissing = true;
+            m_kitLines.next();
+            continue;
+        }
+
+        const int gageStatus = m_library.asInteger(u"CheckedOut"_s);
+        const int holder = m_library.asInteger(u"CheckedOutKit"_s);
+        const bool outWithOtherKit = gageStatus == ksMachine && holder != lineKit;
+
+        if (!outWithOtherKit) {
+            RowEdit gage(m_library);
+            if (gageStatus != ksPermanent)
+                m_library.setAsInteger(u"CheckedOut"_s, ksMachine);
+            m_library.setAsDateTime(u"CheckedOutDate"_s, QDateTime::currentDateTime());
+            if (gageStatus != ksMachine)
+                m_library.setAsInteger(u"CheckedOutKit"_s, programId);
+            gage.post();
+
+            RowEdit line(m_kitLines);
+            if (m_kitLines.asInteger(u"CheckedOut"_s) != ksPermanent)
+                m_kitLines.setAsInteger(u"CheckedOut"_s, ksMachine);
+            if (gageStatus == ksPermanent)
+                m_kitLines.setAsInteger(u"CheckedOut"_s, ksPermanent);
+            m_kitLines.setAsDateTime(u"checkedoutdate"_s, QDateTime::currentDateTime());
+            line.post();
+            m_kitLines.next();
+            continue;
+        }
+
+        // The linked gage is out with another kit and stays recorded there; look for a free copy of the
+        // serial among the library's current rows.
+        const QString currentSerial = m_kitLines.asString(u"GageSN"_s);
+        if (!currentSerial.isEmpty()) {
+            m_library.close();
+            filterOn(m_library, FilterText::gagesBySerial(currentSerial));
+            m_library.open();
+        }
+        lastFound = m_library.recordCount();
+
+        RowEdit line(m_kitLines);
+        bool copyTaken = false;
+        if (*lastFound > 1) {
+            for (m_library.first(); !m_library.eof(); m_library.next()) {
+                if (m_library.asInteger(u"CheckedOut"_s) != ksNoKit)
+                    continue;
+                // The line takes the copy's values as read; the copy is claimed before the line is
+                // posted, so a copy that another workstation took first is never named by this line.
+                CopyMatchingFields(m_library, m_kitLines);
+                m_kitLines.setAsInteger(u"T_LINK"_s, m_library.asInteger(u"gage_id"_s));
+                RowEdit copy(m_library);
+                if (m_library.asInteger(u"CheckedOut"_s) != ksPermanent)
+                    m_library.setAsInteger(u"CheckedOut"_s, ksMachine);
+                m_library.setAsDateTime(u"CheckedOutDate"_s, QDateTime::currentDateTime());
+                m_library.setAsInteger(u"CheckedOutKit"_s, programId);
+                copy.post();
+                copyTaken = true;
+                break;
+            }
+        }
+        if (m_kitLines.asInteger(u"CheckedOut"_s) != ksPermanent) {
+            m_kitLines.setAsInteger(u"CheckedOut"_s, copyTaken ? int(ksMachine) : int(ksUsed));
+            if (!copyTaken)
+                noFreeCopy = true;
+        }
+        line.post();
+        m_kitLines.next();
+    }
+
+    {
+        RowEdit program(m_programs);
+        m_programs.setAsInteger(u"P_CHECKED_OUT"_s, ksMachine);
+        m_programs.setAsDateTime(u"p_checked_out_date"_s, QDateTime::currentDateTime());
+        program.post();
+    }
+    m_alternates.announceCaption(GageAlternates::kitCommandCaption());
+    // A run without any library lookup (every line already out, or no lines) leaves the kit complete.
+    if (lineMissing || (lastFound && *lastFound == 0) || noFreeCopy)
+        setProgramStatus(ksMachineIncomplete);
+}
+
+void KitWorkflow::checkIn()
+{
+    if (m_programs.isEmpty())
+        return;
+
+    for (m_kitLines.first(); !m_kitLines.eof(); m_kitLines.next()) {
+        const int link = m_kitLines.asInteger(u"T_LINK"_s);
+        int lineStatus = 0;
+        {
+            RowEdit line(m_kitLines);
+            lineStatus = m_kitLines.asInteger(u"CheckedOut"_s);
+            if (lineStatus != ksPermanent)
+                m_kitLines.setAsInteger(u"CheckedOut"_s, ksNoKit);
+            line.post();
+        }
+        if (link <= 0)
+            continue;
+
+        filterOn(m_library, FilterText::gageById(link));
+        m_library.open();
+        if (m_library.isEmpty())
+            continue;
+        const int holder = m_library.asInteger(u"CheckedOutKit"_s);
+        const int gageStatus = m_library.asInteger(u"CheckedOut"_s);
+        if (holder == m_kitLines.asInteger(u"S_ID"_s)) {
+            RowEdit gage(m_library);
+            // A permanent machine gage stays permanent, whatever its line says.
+            if (lineStatus != ksPermanent && gageStatus != ksPermanent)
+                m_library.setAsInteger(u"CheckedOut"_s, ksNoKit);
+            m_library.setAsInteger(u"CheckedOutKit"_s, 0);
+            gage.post();
+        } else if (gageStatus == ksNoKit && holder != 0) {
+            RowEdit gage(m_library);
+            m_library.setAsInteger(u"CheckedOutKit"_s, 0);
+            gage.post();
+        }
+    }
+
+    setProgramStatus(ksNoKit);
+    m_library.close();
+    m_alternates.announceCaption(GageAlternates::kitCommandCaption());
+}
+
+void KitWorkflow::moveKit(int programStatus, int lineStatus, std::optional<int> programStatusWhenUsed)
+{
+    if (m_programs.isEmpty())
+        return;
+    setProgramStatus(programStatus);
+    bool usedSeen = false;
+    for (m_kitLines.first(); !m_kitLines.eof(); m_kitLines.next()) {
+        const int status = m_kitLines.asInteger(u"CheckedOut"_s);
+        if (status == ksUsed)
+            usedSeen = true;
+        if (status == ksNoKit || status == ksUsed || status == ksPermanent)
+            continue;
+        RowEdit line(m_kitLines);
+        m_kitLines.setAsInteger(u"CheckedOut"_s, lineStatus);
+        line.post();
+    }
+    if (usedSeen && programStatusWhenUsed)
+        setProgramStatus(*programStatusWhenUsed);
+}
+
+void KitWorkflow::toMachine()
+{
+    moveKit(ksMachine, ksMachine, ksMachineIncomplete);
+}
+
+void KitWorkflow::toMachineIncomplete()
+{
+    moveKit(ksMachineIncomplete, ksMachine, std::nullopt);
+}
+
+void KitWorkflow::toCrib()
+{
+    moveKit(ksCrib, ksCrib, ksCribIncomplete);
+}
+
+void KitWorkflow::toCribIncomplete()
+{
+    moveKit(ksCribIncomplete, ksCrib, std::nullopt);
+}
+
+bool KitWorkflow::selectProgram(int programId)
+{
+    return m_programs.locate(u"P_ID"_s, programId);
+}
+
+bool KitWorkflow::selectKitLine(int number)
+{
+    if (number < 1 || number > m_kitLines.recordCount())
+        return false;
+    m_kitLines.setRecNo(number - 1);
+    return true;
+}
+
+bool KitWorkflow::selectGage(int gageId)
+{
+    filterOn(m_library, FilterText::gageById(gageId));
+    m_library.open();
+    if (m_library.isEmpty())
+        return false;
+    const QString serial = m_library.asString(u"GageSN"_s);
+    filterOn(m_library, FilterText::gagesBySerial(serial));
+    return m_library.locate(u"gage_id"_s, gageId);
+}
+
+} // namespace morvale

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "workflow/GageAlternates.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <optional>
+
+namespace morvale {
+
+struct AppConfig;
+class Dataset;
+class DbConnection;
+class UserPrompt;
+
+// The kit commands of the main window over its three shared datasets: check-out, check-in and the four
+// location commands, each on the master query's current program. The same object serves the windows
+// and the command-line tool.
+//
+// Every write is an edit of one existing row, posted at once. A database error (DataError) ends the
+// command; rows posted before it stay written and the wait cursor is restored. Commands do nothing when
+// the master query has no current program.
+class KitWorkflow final
+{
+public:
+    // config is read at every command, so a changed SearchPermanentFirst applies at once.
+    KitWorkflow(Dataset& programs, Dataset& kitLines, Dataset& library, DbConnection& partPrograms,
+                UserPrompt& prompt, const AppConfig& config);
+    Q_DISABLE_COPY_MOVE(KitWorkflow)
+
+    // The alternates window's commands on the same datasets; check-out substitutes through it.
+    GageAlternates& alternates() { return m_alternates; }
+    // Receives the captions the commands give the alternates window.
+    void setCaptionHandler(std::function<void(const QString&)> handler);
+
+    // Check Out: supplies every kit line not yet out from the library and marks the program at its
+    // machine, complete (1) or incomplete (10). A refused substitute of a permanent gage shows its message
+    // and the walk goes on with the next line.
+    void checkOut();
+    // Check In: returns every line not served by a permanent gage to 0, frees the library gages this kit
+    // holds and marks the program 0.
+    void checkIn();
+
+    // The four location commands.
+    void toMachine();
+    void toMachineIncomplete();
+    void toCrib();
+    void toCribIncomplete();
+
+    // Positioning for callers without grids. selectProgram: the master row with that P_ID.
+    // selectKitLine: the number-th kit line of the current program, from 1. selectGage: shows the library
+    // gages of that gage's serial, with that gage current (as Choose Alternate and a click would).
+    bool selectProgram(int programId);
+    bool selectKitLine(int number);
+    bool selectGage(int gageId);
+
+private:
+    bool FindPermanentGage(const QString& serial, const QString& machine, std::optional<int>& lastFound);
+    void markLineNotInLibrary();
+    void moveKit(int programStatus, int lineStatus, std::optional<int> programStatusWhenUsed);
+    void setProgramStatus(int status);
+
+    Dataset& m_programs;
+    Dataset& m_kitLines;
+    Dataset& m_library;
+    UserPrompt& m_prompt;
+    const AppConfig& m_config;
+    GageAlternates m_alternates;
+};
+
+} // namespace morvale
