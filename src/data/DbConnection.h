@@ -23,8 +23,13 @@ public:
     void openMySQL(const QString& host, int port, const QString& user, const QString& password,
                    const QString& database);
     void close();
+    // Closes and opens the session again with the same values (after the server was lost).
+    void reopen();
 
     bool isOpen() const;
+    // Changes whenever the session is closed or replaced; statements prepared on an older session
+    // must not be used again.
+    quint64 generation() const { return m_generation; }
     Backend backend() const { return m_backend; }
     const QString& name() const { return m_name; }
     QSqlDatabase database() const;
@@ -32,6 +37,7 @@ public:
 private:
     QString m_name;
     Backend m_backend;
+    quint64 m_generation = 0;
 };
 
 } // namespace morvale

@@ -1,0 +1,268 @@
+#include "TestDatabases.h"
+
+#include "data/DataError.h"
+#include "schema/DemoSchema.h"
+
+#include <QDir>
+#include <QProcessEnvironment>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace morvale::test {
+
+namespace {
+
+int nextConnectionNumber()
+{
+    static int number = 0;
+    return ++number;
+}
+
+struct ServerSettings
+{
+    QString host;
+    int port = 0;
+    QString user;
+    QString password;
+};
+
+// The MySQL test server from the environment; an empty host means the variables are missing.
+ServerSettings serverFromEnvironment(QString& error)
+{
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    ServerSettings server;
+    QStringList missing;
+    for (const char* name : {"MORVALE_TEST_MYSQL_HOST", "MORVALE_TEST_MYSQL_PORT", "MORVALE_TEST_MYSQL_USER"}) {
+        if (env.value(QLatin1String(name)).isEmpty())
+            missing << QLatin1String(name);
+    }
+    if (!env.contains(QStringLiteral("MORVALE_TEST_MYSQL_PASSWORD")))
+        missing << QStringLiteral("MORVALE_TEST_MYSQL_PASSWORD");
+    if (!missing.isEmpty()) {
+        error = QStringLiteral("The MySQL rows need the test server: set %1 (scripts/test.sh starts the server "
+                               "and sets them)")
+                    .arg(missing.join(QStringLiteral(", ")));
+        return {};
+    }
+    bool ok = false;
+    server.port = env.value(QStringLiteral("MORVALE_TEST_MYSQL_PORT")).toInt(&ok);
+    if (!ok || server.port <= 0 || server.port > 65535) {
+        error = QStringLiteral("MORVALE_TEST_MYSQL_PORT is not a port number");
+        return {};
+    }
+    server.host = env.value(QStringLiteral("MORVALE_TEST_MYSQL_HOST"));
+    server.user = env.value(QStringLiteral("MORVALE_TEST_MYSQL_USER"));
+    server.password = env.value(QStringLiteral("MORVALE_TEST_MYSQL_PASSWORD"));
+    return server;
+}
+
+bool run(DbConnection& connection, const QString& sql, const QVariantList& values, QString& error,
+         QVariant* first = nullptr)
+{
+    QSqlQuery query(connection.database());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) {
+        error = QStringLiteral("%1: %2").arg(sql, query.lastError().text());
+        return false;
+    }
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        error = QStringLiteral("%1: %2").arg(sql, query.lastError().text());
+        return false;
+    }
+    if (first != nullptr)
+        *first = query.next() ? query.value(0) : QVariant();
+    return true;
+}
+
+using Row = QVariantList;
+
+const QVariant kNull = QVariant();
+
+} // namespace
+
+QStringList backendTags()
+{
+    return {QStringLiteral("file"), QStringLiteral("mysql")};
+}
+
+Backend backendFromTag(const QString& tag)
+{
+    return tag == QLatin1String("mysql") ? Backend::MySQL : Backend::File;
+}
+
+void addBackendColumn()
+{
+    QTest::addColumn<QString>("backend");
+}
+
+QTestData& newBackendRow(const QString& tag, const char* name)
+{
+    return QTest::addRow("%s:%s", qPrintable(tag), name) << tag;
+}
+
+void addBackendRows()
+{
+    addBackendColumn();
+    for (const QString& tag : backendTags())
+        QTest::newRow(qPrintable(tag)) << tag;
+}
+
+TestDatabases::TestDatabases() = default;
+
+TestDatabases::~TestDatabases() = default;
+
+bool TestDatabases::create(const QString& backendTag)
+{
+    m_error.clear();
+    m_partPrograms.reset();
+    m_gageLibrary.reset();
+    if (!backendTags().contains(backendTag)) {
+        m_error = QStringLiteral("Unknown back end \"%1\"").arg(backendTag);
+        return false;
+    }
+    m_backend = backendFromTag(backendTag);
+    m_dir = std::make_unique<QTemporaryDir>();
+    if (!m_dir->isValid()) {
+        m_error = QStringLiteral("Cannot create a temporary folder: %1").arg(m_dir->errorString());
+        return false;
+    }
+    m_userDataDir = QDir(m_dir->path()).absolutePath() + QLatin1Char('/');
+    m_config = AppConfig();
+    try {
+        if (m_backend == Backend::File) {
+            m_config.UseMySQL = false;
+            DemoSchema::createDatabaseFiles(m_userDataDir);
+        } else {
+            const ServerSettings server = serverFromEnvironment(m_error);
+            if (server.host.isEmpty())
+                return false;
+            m_config.UseMySQL = true;
+            m_config.MySQLHost = server.host;
+            m_config.MySQLPort = server.port;
+            m_config.MySQLUser = server.user;
+            m_config.MySQLPassword = server.password;
+            DemoSchema::createServerDatabases(server.host, server.port, server.user, server.password);
+        }
+        const int number = nextConnectionNumber();
+        m_partPrograms = connect(Database::PartPrograms, QStringLiteral("fixture-corveth-%1").arg(number));
+        m_gageLibrary = connect(Database::GageLibrary, QStringLiteral("fixture-gages-%1").arg(number));
+    } catch (const DataError& e) {
+        m_error = e.message();
+        return false;
+    }
+    return fill();
+}
+
+QString TestDatabases::databaseFilePath(Database which) const
+{
+    return m_userDataDir + (which == Database::PartPrograms ? DemoSchema::partProgramFileName()
+                                                            : DemoSchema::gageLibraryFileName());
+}
+
+std::unique_ptr<DbConnection> TestDatabases::connect(Database which, const QString& connectionName) const
+{
+    auto connection = std::make_unique<DbConnection>(connectionName, m_backend);
+    if (m_backend == Backend::File) {
+        connection->openFile(databaseFilePath(which));
+    } else {
+        connection->openMySQL(m_config.MySQLHost, m_config.MySQLPort, m_config.MySQLUser, m_config.MySQLPassword,
+                              which == Database::PartPrograms ? DemoSchema::partProgramDatabaseName()
+                                                              : DemoSchema::gageLibraryDatabaseName());
+    }
+    return connection;
+}
+
+DbConnection& TestDatabases::own(Database which)
+{
+    return which == Database::PartPrograms ? *m_partPrograms : *m_gageLibrary;
+}
+
+bool TestDatabases::exec(Database which, const QString& sql, const QVariantList& values)
+{
+    QString error;
+    if (!m_partPrograms || !run(own(which), sql, values, error)) {
+        QTest::qFail(qPrintable(m_partPrograms ? error : QStringLiteral("The fixture was not created")),
+                     __FILE__, __LINE__);
+        return false;
+    }
+    return true;
+}
+
+QVariant TestDatabases::scalar(Database which, const QString& sql, const QVariantList& values)
+{
+    QString error;
+    QVariant result;
+    if (!m_partPrograms || !run(own(which), sql, values, error, &result)) {
+        QTest::qFail(qPrintable(m_partPrograms ? error : QStringLiteral("The fixture was not created")),
+                     __FILE__, __LINE__);
+        return {};
+    }
+    return result;
+}
+
+bool TestDatabases::fill()
+{
+    const QString gages = DemoSchema::kitLineTable(m_backend);
+    const QString master = DemoSchema::libraryTable(m_backend);
+    const QList<Row> programs = {
+        {1, "100-200", "10", "Bracket", "Rough mill", "A", "M1", 0, kNull},
+        {2, "100-300", "20", "Housing", "Bore", "B", "M2", 1, "2024-03-01 08:30:00.250"},
+        {3, "050-100", "10", "Shaft", "Turn", "C", "M1", 16, kNull},
+        {4, "999-999", "10", "Spare", "None", "", "M3", 0, kNull},
+    };
+    const QList<Row> kitLines = {
+        {10, 1, "1", 1, "SN-1", "", "Caliper 6in", "Caliper", "Crib A", "pictures/sn1.png", "", 0, kNull},
+        {11, 1, "2", 2, "SN-2", "A", "Micrometer 0-1", "Micrometer", "Crib A", "", "", 0, kNull},
+        {12, 1, "3", 0, "SN-9", "", "Height gage", "Height", "Crib B", "", "", 0, kNull},
+        {20, 2, "1", 4, "SN-3", "", "Thread plug", "Thread", "Crib B", "", "", 1, "2024-03-01 08:30:00.250"},
+        {21, 2, "2", 5, "12'A\\B", "", "Pin gage", "Pin", "Crib C", "", "", 1, "2024-03-01 08:30:00.250"},
+        {30, 3, "1", 6, "PERM-1", "", "Bore gage", "Bore", "M1", "", "M1", 18, kNull},
+        {31, 3, "2", 42, "SN-42", "", "Depth mic", "Micrometer", "Crib C", "", "", 16, kNull},
+    };
+    const QList<Row> library = {
+        {1, "SN-1", "", "Caliper 6in", "Crib A", "pictures/sn1.png", 1, "", 0, kNull, 0},
+        {2, "SN-2", "A", "Micrometer 0-1", "Crib A", "", 1, "", 0, kNull, 0},
+        {3, "SN-2", "B", "Micrometer 0-1", "Crib A", "", 1, "", 0, kNull, 0},
+        {4, "SN-3", "", "Thread plug", "Crib B", "", 1, "", 1, "2024-03-01 08:30:00.250", 2},
+        {5, "12'A\\B", "", "Pin gage", "Crib C", "", 1, "", 1, "2024-03-01 08:30:00.250", 2},
+        {6, "PERM-1", "", "Bore gage", "M1", "", 1, "M1", 18, kNull, 0},
+        {7, "SN-CAL", "", "Ring gage", "Lab", "", 1, "", 15, kNull, 0},
+        {42, "SN-42", "", "Depth mic", "Crib C", "", 1, "", 0, kNull, 0},
+    };
+    struct Table
+    {
+        Database database;
+        QString insert;
+        const QList<Row>* rows;
+    };
+    const Table tables[] = {
+        {Database::PartPrograms,
+         QStringLiteral("INSERT INTO programs (P_ID, P_PART_NUMBER, P_OPERATION, P_PART_DESCRIPTION, "
+                        "P_OP_DESCRIPTION, P_FIG_CODE, T_MACHINE, P_CHECKED_OUT, p_checked_out_date) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+         &programs},
+        {Database::PartPrograms,
+         QStringLiteral("INSERT INTO %1 (S_COUNTER, S_ID, S_NUMBER, T_LINK, GageSN, Suffix, GageDescription, "
+                        "Category, GageLocation, PictureLink, Machine, CheckedOut, checkedoutdate) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+             .arg(gages),
+         &kitLines},
+        {Database::GageLibrary,
+         QStringLiteral("INSERT INTO %1 (gage_id, GageSN, Suffix, GageDescription, GageLocation, PictureLink, "
+                        "Active, Machine, CheckedOut, CheckedOutDate, CheckedOutKit) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+             .arg(master),
+         &library},
+    };
+    for (const Table& table : tables) {
+        for (const Row& row : *table.rows) {
+            if (!run(own(table.database), table.insert, row, m_error))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace morvale::test
