@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace morvale {
 
 // An INI file with the Windows profile rules: section and key names match without regard to case,
@@ -39,7 +41,14 @@ public:
     void writeSection(const QString& section, const QList<QPair<QString, QString>>& entries);
 
 private:
+    struct Document;
+
+    // The file's current text, parsed; the parse is reused while the file's bytes stay the same.
+    std::shared_ptr<const Document> document() const;
+    void write(const QString& section, const QList<QPair<QString, QString>>& entries);
+
     QString m_path;
+    mutable std::shared_ptr<const Document> m_cache;
 };
 
 } // namespace morvale
