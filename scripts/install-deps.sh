@@ -9,7 +9,7 @@ packages=(
   libqt6sql6-sqlite libqt6sql6-mysql libgl-dev
   libjpeg62-turbo-dev libwmf-dev libemf2svg-dev
   mariadb-server mariadb-client
-  xvfb xauth x11-apps imagemagick fonts-dejavu-core
+  xvfb xauth x11-apps imagemagick fonts-dejavu-core fonts-urw-base35
   sqlite3
 )
 
