@@ -32,13 +32,6 @@ QPixmap StatusIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::Sta
     return render(size, mode);
 }
 
-QPixmap StatusIconEngine::scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale)
-{
-    QPixmap result = render(size * scale, mode);
-    result.setDevicePixelRatio(scale);
-    return result;
-}
-
 QList<QSize> StatusIconEngine::availableSizes(QIcon::Mode, QIcon::State)
 {
     return {QSize(StatusImages::NominalSize, StatusImages::NominalSize),

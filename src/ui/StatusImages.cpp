@@ -144,16 +144,15 @@ void drawPinTile(QPainter& p, const Palette& tile)
 void drawWrench(QPainter& p)
 {
     QPainterPath head;
-    head.addEllipse(QPointF(8.0, 4.6), 3.6, 3.6);
+    head.addEllipse(QPointF(8.0, 4.4), 4.0, 4.0);
     QPainterPath handle;
-    handle.addRoundedRect(QRectF(6.5, 6.0, 3.0, 9.0), 1.5, 1.5);
+    handle.addRoundedRect(QRectF(6.3, 6.0, 3.4, 10.0), 1.7, 1.7);
     QPainterPath notch;
-    notch.addRect(QRectF(6.8, -0.5, 2.4, 4.9));
+    notch.addRect(QRectF(6.7, -0.5, 2.6, 4.9));
     const QPainterPath wrench = head.united(handle).subtracted(notch);
     p.save();
     p.translate(8, 8);
     p.rotate(45);
-    p.scale(0.92, 0.92);
     p.translate(-8, -8);
     fillShape(p, wrench, kBlue, 1.0);
     p.restore();
