@@ -12,7 +12,6 @@
 #include <limits>
 #include <optional>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -406,11 +405,7 @@ bool replaceFile(const QString& path, const QByteArray& bytes)
         ::unlink(temp.constData());
         return false;
     }
-    const int dirFd = ::open(nativeDir.constData(), O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    // The folder is not synced: after a crash the rename may be lost, which leaves the old, whole file.
     return true;
 }
 
