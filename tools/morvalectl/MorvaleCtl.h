@@ -1,0 +1,69 @@
+#pragma once
+
+#include "CtlFailure.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <memory>
+
+namespace morvale {
+
+class CtlPrompt;
+class DataStore;
+class KitWorkflow;
+struct AppConfig;
+
+// The command-line companion of Morvale: lists the data of the configured back end, runs the kit commands on
+// it, and makes demo data. One object runs one command line.
+class MorvaleCtl final
+{
+public:
+    // arguments: the command line without the program name.
+    MorvaleCtl(QStringList arguments, QTextStream& out, QTextStream& err);
+    ~MorvaleCtl();
+    Q_DISABLE_COPY_MOVE(MorvaleCtl)
+
+    // Runs the command; the result is the exit status.
+    int run();
+
+    static QString usage();
+
+private:
+    void parse();
+    void dispatch();
+    void expectArguments(int count, const QString& names) const;
+    void allowOptions(const QStringList& names) const;
+    int integerArgument(int index, const QString& what) const;
+
+    void connect();
+    void requireWritable() const;
+    void selectProgram(int programId);
+
+    void makeDemo();
+    void listPrograms();
+    void listKit();
+    void listGages();
+    void findGage();
+    void kitCommand();
+    void substitute();
+    void gageCommand();
+    void jumpToKit();
+
+    QStringList m_arguments;
+    QTextStream& m_out;
+    QTextStream& m_err;
+    QString m_command;
+    QStringList m_positional;
+    QHash<QString, QString> m_options;
+    bool m_help = false;
+
+    std::unique_ptr<CtlPrompt> m_prompt;
+    std::unique_ptr<AppConfig> m_config;
+    std::unique_ptr<DataStore> m_store;
+    std::unique_ptr<KitWorkflow> m_workflow;
+};
+
+} // namespace morvale
