@@ -201,9 +201,8 @@ CommandResult GageAlternates::jumpToKit()
         m_prompt.message(u"No Kit ID"_s);
         return CommandResult::Refused;
     }
-    const bool found =
-        m_programs.locate(u"p_id"_s, kit, Dataset::LocateOptions(Dataset::CaseInsensitive | Dataset::PartialKey));
-    return found ? CommandResult::Done : CommandResult::NothingToDo;
+    // The key is matched whole: a prefix match would take kit 1 to program 12 when that one is listed first.
+    return m_programs.locate(u"p_id"_s, kit) ? CommandResult::Done : CommandResult::NothingToDo;
 }
 
 CommandResult GageAlternates::checkInGage()

@@ -72,6 +72,7 @@ void KitWorkflow::checkOut()
     const QString machine = m_programs.asString(u"T_MACHINE"_s);
     bool lineMissing = false;
     bool noFreeCopy = false;
+    bool substituteRefused = false;
     // Rows found by the most recent library lookup; empty while no lookup has happened in this run.
     std::optional<int> lastFound;
 
@@ -90,7 +91,9 @@ void KitWorkflow::checkOut()
         if (m_config.SearchPermanentFirst && FindPermanentGage(serial, machine, lastFound)) {
             // The substitute may walk the kit lines; this walk goes on after the line it was on.
             const int row = m_kitLines.recNo();
-            m_alternates.substitute();
+            // A refused line keeps its old state and so is not supplied: the kit cannot count as complete.
+            if (m_alternates.substitute() == CommandResult::Refused)
+                substituteRefused = true;
             m_kitLines.setRecNo(row);
             m_kitLines.next();
             continue;
@@ -184,7 +187,7 @@ void KitWorkflow::checkOut()
     }
     m_alternates.announceCaption(GageAlternates::kitCommandCaption());
     // A run without any library lookup (every line already out, or no lines) leaves the kit complete.
-    if (lineMissing || (lastFound && *lastFound == 0) || noFreeCopy)
+    if (lineMissing || (lastFound && *lastFound == 0) || noFreeCopy || substituteRefused)
         setProgramStatus(ksMachineIncomplete);
 }
 
