@@ -57,6 +57,11 @@ public:
 
 private:
     void bind(Dataset* programs, Dataset* kitLines, Dataset* library);
+    void reset();
+    void connectMySQL(const AppConfig& config);
+    void connectFiles(const AppConfig& config, const QString& userDataDir);
+    void openDatasets(Dataset* programs, Dataset* kitLines, Dataset* library);
+    static QString uniqueConnectionName(const QString& componentName);
 
     Backend m_backend = Backend::File;
     std::unique_ptr<DbConnection> m_partPrograms;
@@ -64,6 +69,10 @@ private:
     Dataset* m_programs = nullptr;
     Dataset* m_kitLines = nullptr;
     Dataset* m_library = nullptr;
+    Dataset* m_programsDataset = nullptr; // the active back end's datasets, bound or not
+    Dataset* m_kitLinesDataset = nullptr;
+    Dataset* m_libraryDataset = nullptr;
+    bool m_completed = false;
 };
 
 } // namespace morvale

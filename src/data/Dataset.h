@@ -3,12 +3,17 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 
+#include <QHash>
+#include <QSqlQuery>
+
 #include <functional>
+#include <memory>
 
 namespace morvale {
 
@@ -60,7 +65,7 @@ public:
     void open(); // no-op when already open
     void close();
     bool isActive() const { return m_state != State::Inactive; }
-    void refresh(); // re-reads an open dataset, keeping the current row by position when possible
+    void refresh(); // re-reads an open dataset, keeping the current row (by key, else by position)
     State state() const { return m_state; }
 
     // Navigation over the visible rows.
@@ -108,16 +113,51 @@ signals:
     void currentRowChanged(int row);
 
 private:
+    enum class Kind { Integer, Real, Text, DateTime, Other };
     struct Field
     {
         QString name;
         QMetaType type;
+        Kind kind = Kind::Other;
     };
-    void readRows();
+    // A table (or a query's update table) as the database holds it: its real name, columns with their
+    // declared kinds, and its primary key.
+    struct TableInfo
+    {
+        QString requested;
+        QString name;
+        QStringList columns;
+        QHash<QString, Kind> kinds; // by lower-case column name
+        QStringList key;
+        quint64 generation = 0;
+        bool loaded = false;
+    };
+    // Rows read from the database, not yet shown.
+    struct Loaded
+    {
+        QVector<Field> fields;
+        QVector<QVector<QVariant>> rows;
+        QVariant linkedValue;
+    };
+
+    Loaded load();
+    void install(Loaded loaded, int current);
+    void reRead();
+    void followMaster();
+    void notifyDetails(bool rowsReplaced);
     void setCurrent(int row);
-    void onMasterRowChanged();
+    const TableInfo& tableInfo();
+    void ensureConnection();
+    QSqlQuery execute(const QString& sql, const QVariantList& values, bool mayRetry);
+    QString column(const QString& field);
     int requireField(const QString& name) const;
     void requireEdit() const;
+    void requireActive() const;
+    void browseMode();
+    QVariant toRaw(int field, const QVariant& value) const;
+    static QVariant fromRaw(Kind kind, const QVariant& raw);
+    static bool matches(const QVariant& raw, Kind kind, const QVariant& value, LocateOptions options);
+    [[noreturn]] void fail(const QString& text) const;
 
     DbConnection& m_connection;
     QString m_componentName;
@@ -126,16 +166,25 @@ private:
     QString m_updateTable;
     QString m_filter;
     bool m_filtered = false;
-    Dataset* m_master = nullptr;
+    QPointer<Dataset> m_master;
     QString m_masterField;
     QString m_detailField;
+    QList<QPointer<Dataset>> m_details;
+    QVariant m_linkedValue; // the master value the detail rows were read for
     State m_state = State::Inactive;
     QVector<Field> m_fields;
+    QHash<QString, int> m_fieldIndex; // by lower-case name
     QVector<QVector<QVariant>> m_rows;
     int m_current = -1;
+    bool m_eof = true;
     QVector<QVariant> m_editBuffer;
     QVector<bool> m_assigned;
     std::function<void(Dataset&)> m_beforePost;
+    TableInfo m_table; // the table, or the query's update table
+    // The prepared select, kept while its text and the session stay the same (a detail re-reads often).
+    std::unique_ptr<QSqlQuery> m_select;
+    QString m_selectSql;
+    quint64 m_selectGeneration = 0;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Dataset::LocateOptions)

@@ -146,13 +146,13 @@ void DbConnection::openMySQL(const QString& host, int port, const QString& user,
 void DbConnection::reopen()
 {
     QSqlDatabase db = database();
+    ++m_generation;
     if (db.isOpen())
         db.close();
     if (m_backend == Backend::MySQL)
         openMySQL(db.hostName(), db.port(), db.userName(), db.password(), db.databaseName());
     else if (!db.databaseName().isEmpty())
         openFile(QUrl(db.databaseName()).toLocalFile());
-    ++m_generation;
 }
 
 void DbConnection::close()

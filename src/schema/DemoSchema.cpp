@@ -101,7 +101,11 @@ void writeSQLiteFile(const QString& path, const QStringList& statements)
             throw DataError(QStringLiteral("Cannot create the database file %1: %2")
                                 .arg(QDir::toNativeSeparators(path), db.lastError().text()));
         try {
-            run(db, statements);
+            // One transaction for the whole file: a fresh file needs no commit per table.
+            QStringList all = statements;
+            all.prepend(QStringLiteral("BEGIN"));
+            all.append(QStringLiteral("COMMIT"));
+            run(db, all);
         } catch (...) {
             db.close();
             throw;

@@ -143,11 +143,18 @@ bool TestDatabases::create(const QString& backendTag)
             m_config.MySQLPort = server.port;
             m_config.MySQLUser = server.user;
             m_config.MySQLPassword = server.password;
-            DemoSchema::createServerDatabases(server.host, server.port, server.user, server.password);
         }
         const int number = nextConnectionNumber();
-        m_partPrograms = connect(Database::PartPrograms, QStringLiteral("fixture-corveth-%1").arg(number));
-        m_gageLibrary = connect(Database::GageLibrary, QStringLiteral("fixture-gages-%1").arg(number));
+        if (m_backend == Backend::MySQL && !emptyServerTables(number)) {
+            m_partPrograms.reset();
+            m_gageLibrary.reset();
+            DemoSchema::createServerDatabases(m_config.MySQLHost, m_config.MySQLPort, m_config.MySQLUser,
+                                              m_config.MySQLPassword);
+        }
+        if (!m_partPrograms)
+            m_partPrograms = connect(Database::PartPrograms, QStringLiteral("fixture-corveth-%1").arg(number));
+        if (!m_gageLibrary)
+            m_gageLibrary = connect(Database::GageLibrary, QStringLiteral("fixture-gages-%1").arg(number));
     } catch (const DataError& e) {
         m_error = e.message();
         return false;
@@ -172,6 +179,65 @@ std::unique_ptr<DbConnection> TestDatabases::connect(Database which, const QStri
                                                               : DemoSchema::gageLibraryDatabaseName());
     }
     return connection;
+}
+
+bool TestDatabases::emptyServerTables(int number)
+{
+    // Dropping and creating the server databases takes half a second; when they hold exactly the tables
+    // and fields of the schema (an earlier test may have added, renamed or changed one), emptying them is
+    // enough.
+    const QList<QPair<Database, QList<QPair<QString, QStringList>>>> expected = {
+        {Database::PartPrograms,
+         {{QStringLiteral("gages"),
+           {"S_COUNTER", "S_ID", "S_NUMBER", "T_LINK", "GageSN", "Suffix", "GageDescription", "Category",
+            "GageLocation", "PictureLink", "Machine", "CheckedOut", "checkedoutdate"}},
+          {QStringLiteral("programs"),
+           {"P_ID", "P_PART_NUMBER", "P_OPERATION", "P_PART_DESCRIPTION", "P_OP_DESCRIPTION", "P_FIG_CODE",
+            "T_MACHINE", "P_CHECKED_OUT", "p_checked_out_date"}}}},
+        {Database::GageLibrary,
+         {{QStringLiteral("gagemaster"),
+           {"gage_id", "GageSN", "Suffix", "GageDescription", "GageLocation", "PictureLink", "Active", "Machine",
+            "CheckedOut", "CheckedOutDate", "CheckedOutKit"}}}},
+    };
+    try {
+        m_partPrograms = connect(Database::PartPrograms, QStringLiteral("fixture-corveth-%1").arg(number));
+        m_gageLibrary = connect(Database::GageLibrary, QStringLiteral("fixture-gages-%1").arg(number));
+    } catch (const DataError&) {
+        m_partPrograms.reset();
+        m_gageLibrary.reset();
+        return false;
+    }
+    QString error;
+    for (const auto& [database, tables] : expected) {
+        QSqlQuery query(own(database).database());
+        QStringList names;
+        if (!query.exec(QStringLiteral("SHOW TABLES")))
+            return false;
+        while (query.next())
+            names << query.value(0).toString();
+        names.sort();
+        QStringList wanted;
+        for (const auto& table : tables)
+            wanted << table.first;
+        if (names != wanted)
+            return false;
+        for (const auto& [table, columns] : tables) {
+            if (!query.exec(QStringLiteral("SHOW COLUMNS FROM %1").arg(table)))
+                return false;
+            QStringList have;
+            while (query.next())
+                have << query.value(0).toString();
+            if (have != columns)
+                return false;
+        }
+    }
+    for (const auto& [database, tables] : expected) {
+        for (const auto& table : tables) {
+            if (!run(own(database), QStringLiteral("DELETE FROM %1").arg(table.first), {}, error))
+                return false;
+        }
+    }
+    return true;
 }
 
 DbConnection& TestDatabases::own(Database which)
@@ -256,13 +322,24 @@ bool TestDatabases::fill()
              .arg(master),
          &library},
     };
+    // One transaction per database: a commit per row would make every fixture wait for the disk.
+    for (DbConnection* connection : {m_partPrograms.get(), m_gageLibrary.get()})
+        connection->database().transaction();
+    bool ok = true;
     for (const Table& table : tables) {
         for (const Row& row : *table.rows) {
-            if (!run(own(table.database), table.insert, row, m_error))
-                return false;
+            ok = ok && run(own(table.database), table.insert, row, m_error);
         }
     }
-    return true;
+    for (DbConnection* connection : {m_partPrograms.get(), m_gageLibrary.get()}) {
+        if (ok && !connection->database().commit()) {
+            m_error = connection->database().lastError().text();
+            ok = false;
+        }
+        if (!ok)
+            connection->database().rollback();
+    }
+    return ok;
 }
 
 } // namespace morvale::test

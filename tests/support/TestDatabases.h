@@ -92,6 +92,7 @@ public:
 
 private:
     bool fill();
+    bool emptyServerTables(int number);
     DbConnection& own(Database which);
 
     Backend m_backend = Backend::File;

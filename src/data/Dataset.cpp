@@ -1,0 +1,1041 @@
+#include "data/Dataset.h"
+
+#include "data/DataError.h"
+#include "data/DbConnection.h"
+#include "data/FilterText.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+
+#include <cmath>
+#include <limits>
+
+namespace morvale {
+
+namespace {
+
+// The form date-times are written in on the file back end, and read back by every parse below.
+const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
+
+// MySQL client errors that mean the session is gone: server gone away, lost connection, lost during a query.
+bool isConnectionLost(const QSqlError& error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("2006") || code == QLatin1String("2013") || code == QLatin1String("2055");
+}
+
+QString errorText(const QSqlError& error)
+{
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.text().trimmed();
+    return text;
+}
+
+QString lower(const QString& text)
+{
+    return text.toLower();
+}
+
+bool toWhole(const QVariant& value, qlonglong& result)
+{
+    bool ok = false;
+    switch (value.typeId()) {
+    case QMetaType::QString: {
+        const QString text = value.toString().trimmed();
+        result = text.toLongLong(&ok);
+        return ok;
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (!std::isfinite(d) || std::floor(d) != d)
+            return false;
+        result = static_cast<qlonglong>(d);
+        return true;
+    }
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+        return false;
+    default:
+        result = value.toLongLong(&ok);
+        return ok;
+    }
+}
+
+bool toReal(const QVariant& value, double& result)
+{
+    bool ok = false;
+    if (value.typeId() == QMetaType::QString)
+        result = value.toString().trimmed().toDouble(&ok);
+    else if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate)
+        return false;
+    else
+        result = value.toDouble(&ok);
+    return ok;
+}
+
+QDateTime parseDateTime(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    for (const QString& format : {kDateTimeFormat, QStringLiteral("yyyy-MM-dd HH:mm:ss"),
+                                  QStringLiteral("yyyy-MM-dd HH:mm")}) {
+        const QDateTime value = QDateTime::fromString(trimmed, format);
+        if (value.isValid())
+            return value;
+    }
+    QDateTime value = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+    if (value.isValid())
+        return value.toLocalTime();
+    const QDate date = QDate::fromString(trimmed, Qt::ISODate);
+    if (date.isValid())
+        return date.startOfDay();
+    return {};
+}
+
+bool toDateTime(const QVariant& value, QDateTime& result)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        result = value.toDateTime();
+        return result.isValid();
+    case QMetaType::QDate:
+        result = value.toDate().startOfDay();
+        return result.isValid();
+    case QMetaType::QString:
+        result = parseDateTime(value.toString());
+        return result.isValid();
+    default:
+        return false;
+    }
+}
+
+QString dateTimeText(const QDateTime& value)
+{
+    return value.toLocalTime().toString(kDateTimeFormat);
+}
+
+QVariant nullValue()
+{
+    return QVariant();
+}
+
+} // namespace
+
+Dataset::Dataset(DbConnection& connection, QString componentName, QObject* parent)
+    : QObject(parent), m_connection(connection), m_componentName(std::move(componentName))
+{
+    setObjectName(m_componentName);
+}
+
+Dataset::~Dataset()
+{
+    // A prepared statement must go before its connection does.
+    m_select.reset();
+}
+
+void Dataset::fail(const QString& text) const
+{
+    throw DataError(m_componentName.isEmpty() ? text : m_componentName + QStringLiteral(": ") + text);
+}
+
+void Dataset::setTableName(const QString& table)
+{
+    close();
+    m_tableName = table;
+    m_sql.clear();
+    m_updateTable.clear();
+    m_table = TableInfo();
+    m_select.reset();
+}
+
+void Dataset::setSql(const QString& sql, const QString& updateTable)
+{
+    close();
+    m_tableName.clear();
+    m_sql = sql;
+    m_updateTable = updateTable;
+    m_table = TableInfo();
+    m_select.reset();
+}
+
+void Dataset::replaceSql(const QString& sql)
+{
+    close();
+    m_sql = sql;
+    m_select.reset();
+    open();
+}
+
+void Dataset::setMasterLink(Dataset* master, const QString& masterField, const QString& detailField)
+{
+    if (m_master)
+        m_master->m_details.removeAll(QPointer<Dataset>(this));
+    m_master = master;
+    m_masterField = masterField;
+    m_detailField = detailField;
+    if (master != nullptr && !master->m_details.contains(QPointer<Dataset>(this)))
+        master->m_details.append(QPointer<Dataset>(this));
+    m_linkedValue = QVariant();
+    reRead();
+}
+
+void Dataset::setFilter(const QString& filterText)
+{
+    if (filterText == m_filter)
+        return;
+    if (m_filtered && isActive())
+        parseFilterText(filterText); // a text that cannot be read changes nothing
+    m_filter = filterText;
+    if (m_filtered)
+        reRead();
+}
+
+void Dataset::setFiltered(bool on)
+{
+    if (on == m_filtered)
+        return;
+    if (on && isActive())
+        parseFilterText(m_filter);
+    m_filtered = on;
+    reRead();
+}
+
+void Dataset::open()
+{
+    if (isActive())
+        return;
+    Loaded loaded = load();
+    const int current = loaded.rows.isEmpty() ? -1 : 0;
+    m_state = State::Browse;
+    install(std::move(loaded), current);
+}
+
+void Dataset::close()
+{
+    if (!isActive())
+        return;
+    emit aboutToChangeRows();
+    m_state = State::Inactive;
+    m_rows.clear();
+    m_rows.squeeze();
+    m_editBuffer.clear();
+    m_assigned.clear();
+    m_current = -1;
+    m_eof = true;
+    m_linkedValue = QVariant();
+    if (m_select)
+        m_select->finish();
+    emit rowsChanged();
+    emit currentRowChanged(-1);
+    notifyDetails(true);
+}
+
+void Dataset::refresh()
+{
+    if (!isActive())
+        return;
+    browseMode();
+    QVector<int> keyFields;
+    QVector<QVariant> keyValues;
+    const QString table = m_tableName.isEmpty() ? m_updateTable : m_tableName;
+    if (m_current >= 0 && !table.isEmpty()) {
+        for (const QString& key : tableInfo().key) {
+            const int index = fieldIndex(key);
+            if (index < 0) {
+                keyFields.clear();
+                break;
+            }
+            keyFields.append(index);
+            keyValues.append(m_rows[m_current][index]);
+        }
+    }
+    const int oldRow = m_current;
+    Loaded loaded;
+    try {
+        loaded = load();
+    } catch (...) {
+        close();
+        throw;
+    }
+    int current = -1;
+    if (!keyFields.isEmpty()) {
+        for (int row = 0; row < loaded.rows.size() && current < 0; ++row) {
+            bool same = true;
+            for (int k = 0; k < keyFields.size() && same; ++k)
+                same = loaded.rows[row][keyFields[k]] == keyValues[k];
+            if (same)
+                current = row;
+        }
+    }
+    if (current < 0 && !loaded.rows.isEmpty())
+        current = qBound(0, oldRow, int(loaded.rows.size()) - 1);
+    install(std::move(loaded), current);
+}
+
+void Dataset::reRead()
+{
+    if (!isActive())
+        return;
+    browseMode();
+    Loaded loaded;
+    try {
+        loaded = load();
+    } catch (...) {
+        close();
+        throw;
+    }
+    const int current = loaded.rows.isEmpty() ? -1 : 0;
+    install(std::move(loaded), current);
+}
+
+void Dataset::install(Loaded loaded, int current)
+{
+    emit aboutToChangeRows();
+    if (!loaded.fields.isEmpty() || m_fields.isEmpty()) {
+        m_fields = std::move(loaded.fields);
+        m_fieldIndex.clear();
+        for (int i = 0; i < m_fields.size(); ++i)
+            m_fieldIndex.insert(lower(m_fields[i].name), i);
+    }
+    m_rows = std::move(loaded.rows);
+    m_linkedValue = loaded.linkedValue;
+    m_editBuffer.clear();
+    m_assigned.clear();
+    m_current = current;
+    m_eof = m_rows.isEmpty();
+    emit rowsChanged();
+    emit currentRowChanged(m_current);
+    notifyDetails(true);
+}
+
+void Dataset::notifyDetails(bool rowsReplaced)
+{
+    for (const QPointer<Dataset>& detail : std::as_const(m_details)) {
+        if (!detail || !detail->isActive())
+            continue;
+        const int index = fieldIndex(detail->m_masterField);
+        const QVariant value = isActive() && m_current >= 0 && index >= 0 ? m_rows[m_current][index] : QVariant();
+        const QVariant& linked = detail->m_linkedValue;
+        if (rowsReplaced || linked.isNull() != value.isNull() || linked != value)
+            detail->followMaster();
+    }
+}
+
+void Dataset::followMaster()
+{
+    // The rows of an edit in progress belong to the former master row: the edit is dropped, not posted.
+    if (m_state == State::Edit) {
+        m_state = State::Browse;
+        m_editBuffer.clear();
+        m_assigned.clear();
+    }
+    Loaded loaded;
+    try {
+        loaded = load();
+    } catch (...) {
+        close();
+        throw;
+    }
+    const int current = loaded.rows.isEmpty() ? -1 : 0;
+    install(std::move(loaded), current);
+}
+
+void Dataset::setCurrent(int row)
+{
+    if (row == m_current)
+        return;
+    m_current = row;
+    emit currentRowChanged(row);
+    notifyDetails(false);
+}
+
+const Dataset::TableInfo& Dataset::tableInfo()
+{
+    const QString requested = m_tableName.isEmpty() ? m_updateTable : m_tableName;
+    if (m_table.loaded && m_table.requested == requested && m_table.generation == m_connection.generation())
+        return m_table;
+    if (requested.isEmpty())
+        fail(QStringLiteral("no table is given to read or to write"));
+
+    TableInfo info;
+    info.requested = requested;
+    const bool file = m_connection.backend() == Backend::File;
+    {
+        QSqlQuery tables = execute(file ? QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view')")
+                                        : QStringLiteral("SHOW FULL TABLES"),
+                                   {}, true);
+        while (tables.next()) {
+            const QString name = tables.value(0).toString();
+            if (name.compare(requested, Qt::CaseInsensitive) == 0) {
+                info.name = name;
+                break;
+            }
+        }
+    }
+    if (info.name.isEmpty())
+        fail(QStringLiteral("The table %1 does not exist in the database").arg(requested));
+
+    const QString escaped = m_connection.database().driver()->escapeIdentifier(info.name, QSqlDriver::TableName);
+    QSqlQuery columns = execute(file ? QStringLiteral("PRAGMA table_info(%1)").arg(escaped)
+                                     : QStringLiteral("SHOW COLUMNS FROM %1").arg(escaped),
+                                {}, true);
+    while (columns.next()) {
+        const QString name = columns.value(file ? 1 : 0).toString();
+        const QString type = columns.value(file ? 2 : 1).toString().toLower();
+        const bool key = file ? columns.value(5).toInt() > 0 : columns.value(3).toString() == QLatin1String("PRI");
+        Kind kind = Kind::Other;
+        if (type.contains(QLatin1String("int")))
+            kind = Kind::Integer;
+        else if (type.contains(QLatin1String("date")) || type.contains(QLatin1String("time")))
+            kind = Kind::DateTime;
+        else if (type.contains(QLatin1String("char")) || type.contains(QLatin1String("text")) ||
+                 type.contains(QLatin1String("clob")) || type.startsWith(QLatin1String("enum")) ||
+                 type.startsWith(QLatin1String("set")))
+            kind = Kind::Text;
+        else if (type.contains(QLatin1String("real")) || type.contains(QLatin1String("floa")) ||
+                 type.contains(QLatin1String("doub")) || type.contains(QLatin1String("dec")) ||
+                 type.contains(QLatin1String("numeric")))
+            kind = Kind::Real;
+        info.columns.append(name);
+        info.kinds.insert(lower(name), kind);
+        if (key)
+            info.key.append(name);
+    }
+    info.generation = m_connection.generation();
+    info.loaded = true;
+    m_table = std::move(info);
+    return m_table;
+}
+
+QString Dataset::column(const QString& field)
+{
+    const TableInfo& info = tableInfo();
+    for (const QString& name : info.columns) {
+        if (name.compare(field, Qt::CaseInsensitive) == 0)
+            return m_connection.database().driver()->escapeIdentifier(name, QSqlDriver::FieldName);
+    }
+    fail(QStringLiteral("The table %1 has no field %2").arg(info.name, field));
+}
+
+void Dataset::ensureConnection()
+{
+    if (m_connection.isOpen())
+        return;
+    // A server session that was lost is opened again with the same values; a file is never reopened behind
+    // the user's back.
+    if (m_connection.backend() == Backend::MySQL && !m_connection.database().hostName().isEmpty()) {
+        m_select.reset();
+        m_connection.reopen();
+        return;
+    }
+    fail(QStringLiteral("The database connection is not open"));
+}
+
+QSqlQuery Dataset::execute(const QString& sql, const QVariantList& values, bool mayRetry)
+{
+    ensureConnection();
+    for (int attempt = 0;; ++attempt) {
+        QSqlQuery query(m_connection.database());
+        query.setForwardOnly(true);
+        bool ok = query.prepare(sql);
+        if (ok) {
+            for (int i = 0; i < values.size(); ++i)
+                query.bindValue(i, values[i]);
+            ok = query.exec();
+        }
+        if (ok)
+            return query;
+        const QSqlError error = query.lastError();
+        if (mayRetry && attempt == 0 && m_connection.backend() == Backend::MySQL && isConnectionLost(error)) {
+            query = QSqlQuery();
+            m_select.reset();
+            m_connection.reopen();
+            continue;
+        }
+        fail(errorText(error));
+    }
+}
+
+Dataset::Loaded Dataset::load()
+{
+    ensureConnection();
+    const QVector<FilterCondition> conditions = m_filtered ? parseFilterText(m_filter) : QVector<FilterCondition>();
+    const bool file = m_connection.backend() == Backend::File;
+    Loaded loaded;
+    QString sql;
+    QVariantList values;
+    bool filterInMemory = false;
+
+    if (!m_tableName.isEmpty()) {
+        const TableInfo& info = tableInfo();
+        QSqlDriver* driver = m_connection.database().driver();
+        QStringList where;
+        if (m_master) {
+            const int masterField = m_master->isActive() ? m_master->fieldIndex(m_masterField) : -1;
+            if (m_master->isActive() && masterField < 0)
+                fail(QStringLiteral("The master dataset has no field %1").arg(m_masterField));
+            loaded.linkedValue = masterField >= 0 && m_master->m_current >= 0
+                                     ? m_master->m_rows[m_master->m_current][masterField]
+                                     : QVariant();
+            if (loaded.linkedValue.isNull()) {
+                // No master row: no detail rows, and nothing to ask the database.
+                for (const QString& name : info.columns) {
+                    const Kind kind = info.kinds.value(lower(name));
+                    QMetaType type;
+                    switch (kind) {
+                    case Kind::Integer: type = QMetaType::fromType<qlonglong>(); break;
+                    case Kind::Real: type = QMetaType::fromType<double>(); break;
+                    case Kind::DateTime: type = QMetaType::fromType<QDateTime>(); break;
+                    default: type = QMetaType::fromType<QString>(); break;
+                    }
+                    loaded.fields.append(Field{name, type, kind});
+                }
+                return loaded;
+            }
+            where << column(m_detailField) + QStringLiteral(" = ?");
+            values << loaded.linkedValue;
+        }
+        for (const FilterCondition& condition : conditions) {
+            QString text = column(condition.field) + QStringLiteral(" = ?");
+            if (file && condition.value.typeId() == QMetaType::QString)
+                text += QStringLiteral(" COLLATE NOCASE");
+            where << text;
+            values << condition.value;
+        }
+        sql = QStringLiteral("SELECT * FROM ") + driver->escapeIdentifier(info.name, QSqlDriver::TableName);
+        if (!where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+        if (!info.key.isEmpty()) {
+            QStringList order;
+            for (const QString& key : info.key)
+                order << driver->escapeIdentifier(key, QSqlDriver::FieldName);
+            sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+        }
+    } else if (!m_sql.trimmed().isEmpty()) {
+        sql = m_sql;
+        filterInMemory = !conditions.isEmpty();
+    } else {
+        fail(QStringLiteral("The dataset has neither a table nor a query"));
+    }
+
+    const bool haveTable = !(m_tableName.isEmpty() && m_updateTable.isEmpty());
+    const TableInfo* info = haveTable ? &tableInfo() : nullptr;
+
+    // The prepared select is kept for the next read with the same text on the same session.
+    if (!m_select || m_selectSql != sql || m_selectGeneration != m_connection.generation()) {
+        m_select.reset();
+        m_select = std::make_unique<QSqlQuery>(m_connection.database());
+        m_select->setForwardOnly(true);
+        if (!m_select->prepare(sql)) {
+            const QSqlError error = m_select->lastError();
+            m_select.reset();
+            if (!(m_connection.backend() == Backend::MySQL && isConnectionLost(error)))
+                fail(errorText(error));
+            m_connection.reopen();
+            m_select = std::make_unique<QSqlQuery>(m_connection.database());
+            m_select->setForwardOnly(true);
+            if (!m_select->prepare(sql)) {
+                const QString text = errorText(m_select->lastError());
+                m_select.reset();
+                fail(text);
+            }
+        }
+        m_selectSql = sql;
+        m_selectGeneration = m_connection.generation();
+    }
+    for (int i = 0; i < values.size(); ++i)
+        m_select->bindValue(i, values[i]);
+    if (!m_select->exec()) {
+        const QSqlError error = m_select->lastError();
+        m_select.reset();
+        if (!(m_connection.backend() == Backend::MySQL && isConnectionLost(error)))
+            fail(errorText(error));
+        // The session was lost since the last read: one new session, one more try.
+        m_connection.reopen();
+        QSqlQuery retry = execute(sql, values, false);
+        m_select = std::make_unique<QSqlQuery>(std::move(retry));
+        m_selectSql = sql;
+        m_selectGeneration = m_connection.generation();
+    }
+
+    QSqlQuery& query = *m_select;
+    const QSqlRecord record = query.record();
+    const int count = record.count();
+    loaded.fields.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QSqlField field = record.field(i);
+        Kind kind = Kind::Other;
+        const auto declared = info ? info->kinds.constFind(lower(field.name())) : QHash<QString, Kind>::const_iterator();
+        if (info && declared != info->kinds.constEnd()) {
+            kind = *declared;
+        } else {
+            switch (field.metaType().id()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Bool:
+                kind = Kind::Integer;
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                kind = Kind::Real;
+                break;
+            case QMetaType::QDateTime:
+            case QMetaType::QDate:
+                kind = Kind::DateTime;
+                break;
+            case QMetaType::QString:
+                kind = Kind::Text;
+                break;
+            default:
+                break;
+            }
+        }
+        QMetaType type = field.metaType();
+        if (kind == Kind::DateTime)
+            type = QMetaType::fromType<QDateTime>();
+        loaded.fields.append(Field{field.name(), type, kind});
+    }
+    if (query.size() > 0)
+        loaded.rows.reserve(query.size());
+    while (query.next()) {
+        QVector<QVariant> row(count);
+        for (int i = 0; i < count; ++i)
+            row[i] = query.value(i);
+        loaded.rows.append(std::move(row));
+    }
+    const QSqlError readError = query.lastError();
+    query.finish();
+    if (readError.isValid() && readError.type() != QSqlError::NoError) {
+        m_select.reset();
+        fail(errorText(readError));
+    }
+
+    if (filterInMemory) {
+        QVector<QPair<int, QVariant>> tests;
+        for (const FilterCondition& condition : conditions) {
+            int index = -1;
+            for (int i = 0; i < loaded.fields.size() && index < 0; ++i) {
+                if (loaded.fields[i].name.compare(condition.field, Qt::CaseInsensitive) == 0)
+                    index = i;
+            }
+            if (index < 0)
+                fail(QStringLiteral("The filter names the field %1, which the dataset does not have")
+                         .arg(condition.field));
+            tests.append({index, condition.value});
+        }
+        QVector<QVector<QVariant>> kept;
+        for (QVector<QVariant>& row : loaded.rows) {
+            bool all = true;
+            for (const auto& [index, value] : tests) {
+                const bool text = value.typeId() == QMetaType::QString;
+                all = all && matches(row[index], loaded.fields[index].kind, value,
+                                     text ? LocateOptions(CaseInsensitive) : NoLocateOptions);
+            }
+            if (all)
+                kept.append(std::move(row));
+        }
+        loaded.rows = std::move(kept);
+    }
+    return loaded;
+}
+
+void Dataset::first()
+{
+    requireActive();
+    browseMode();
+    setCurrent(m_rows.isEmpty() ? -1 : 0);
+    m_eof = m_rows.isEmpty();
+}
+
+void Dataset::next()
+{
+    requireActive();
+    browseMode();
+    if (m_current + 1 < m_rows.size()) {
+        setCurrent(m_current + 1);
+        m_eof = false;
+    } else {
+        m_eof = true;
+    }
+}
+
+bool Dataset::eof() const
+{
+    return !isActive() || m_eof || m_rows.isEmpty();
+}
+
+void Dataset::setRecNo(int row)
+{
+    requireActive();
+    if (row < 0 || row >= m_rows.size())
+        fail(QStringLiteral("Row %1 does not exist").arg(row));
+    browseMode();
+    setCurrent(row);
+    m_eof = false;
+}
+
+int Dataset::recordCount() const
+{
+    return isActive() ? int(m_rows.size()) : 0;
+}
+
+bool Dataset::locate(const QString& field, const QVariant& value, LocateOptions options)
+{
+    requireActive();
+    const int index = requireField(field);
+    browseMode();
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (matches(m_rows[row][index], m_fields[index].kind, value, options)) {
+            setCurrent(row);
+            m_eof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Dataset::matches(const QVariant& raw, Kind kind, const QVariant& value, LocateOptions options)
+{
+    const QVariant stored = fromRaw(kind, raw);
+    if (value.isNull() || stored.isNull())
+        return value.isNull() && stored.isNull();
+    if (options & (CaseInsensitive | PartialKey)) {
+        const QString have = kind == Kind::DateTime && stored.typeId() == QMetaType::QDateTime
+                                 ? dateTimeText(stored.toDateTime())
+                                 : stored.toString();
+        const QString want = value.toString();
+        const Qt::CaseSensitivity cs = (options & CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        return (options & PartialKey) ? have.startsWith(want, cs) : have.compare(want, cs) == 0;
+    }
+    switch (kind) {
+    case Kind::Integer: {
+        qlonglong a = 0;
+        qlonglong b = 0;
+        if (toWhole(stored, a) && toWhole(value, b))
+            return a == b;
+        double x = 0;
+        double y = 0;
+        return toReal(stored, x) && toReal(value, y) && x == y;
+    }
+    case Kind::Real: {
+        double x = 0;
+        double y = 0;
+        return toReal(stored, x) && toReal(value, y) && x == y;
+    }
+    case Kind::DateTime: {
+        QDateTime a;
+        QDateTime b;
+        return toDateTime(stored, a) && toDateTime(value, b) && a == b;
+    }
+    case Kind::Text:
+        return stored.toString() == value.toString();
+    case Kind::Other:
+        break;
+    }
+    return stored == value || stored.toString() == value.toString();
+}
+
+int Dataset::fieldCount() const
+{
+    return int(m_fields.size());
+}
+
+QString Dataset::fieldName(int index) const
+{
+    if (index < 0 || index >= m_fields.size())
+        fail(QStringLiteral("Field index %1 out of range").arg(index));
+    return m_fields[index].name;
+}
+
+QStringList Dataset::fieldNames() const
+{
+    QStringList names;
+    names.reserve(m_fields.size());
+    for (const Field& field : m_fields)
+        names.append(field.name);
+    return names;
+}
+
+int Dataset::fieldIndex(const QString& name) const
+{
+    return m_fieldIndex.value(lower(name), -1);
+}
+
+int Dataset::requireField(const QString& name) const
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        fail(QStringLiteral("Field '%1' not found").arg(name));
+    return index;
+}
+
+void Dataset::requireActive() const
+{
+    if (!isActive())
+        fail(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+void Dataset::requireEdit() const
+{
+    if (m_state != State::Edit)
+        fail(QStringLiteral("Dataset not in edit mode"));
+}
+
+void Dataset::browseMode()
+{
+    if (m_state == State::Edit)
+        post();
+}
+
+QVariant Dataset::fromRaw(Kind kind, const QVariant& raw)
+{
+    if (raw.isNull())
+        return raw;
+    if (kind == Kind::DateTime && raw.typeId() == QMetaType::QString) {
+        const QDateTime value = parseDateTime(raw.toString());
+        return value.isValid() ? QVariant(value) : raw;
+    }
+    return raw;
+}
+
+QVariant Dataset::value(const QString& field) const
+{
+    requireActive();
+    const int index = requireField(field);
+    if (m_state == State::Edit)
+        return fromRaw(m_fields[index].kind, m_editBuffer[index]);
+    if (m_current < 0)
+        return {};
+    return fromRaw(m_fields[index].kind, m_rows[m_current][index]);
+}
+
+QVariant Dataset::valueAt(int row, int column) const
+{
+    if (!isActive() || row < 0 || row >= m_rows.size() || column < 0 || column >= m_fields.size())
+        return {};
+    return fromRaw(m_fields[column].kind, m_rows[row][column]);
+}
+
+int Dataset::asInteger(const QString& field) const
+{
+    const QVariant v = value(field);
+    if (v.isNull())
+        return 0;
+    qlonglong whole = 0;
+    if (!toWhole(v, whole))
+        fail(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
+    if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max())
+        fail(QStringLiteral("'%1' is not a valid integer value").arg(whole));
+    return int(whole);
+}
+
+QString Dataset::asString(const QString& field) const
+{
+    const QVariant v = value(field);
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDateTime)
+        return dateTimeText(v.toDateTime());
+    return v.toString();
+}
+
+QDateTime Dataset::asDateTime(const QString& field) const
+{
+    const QVariant v = value(field);
+    if (v.isNull())
+        return {};
+    QDateTime result;
+    if (!toDateTime(v, result))
+        fail(QStringLiteral("'%1' is not a valid date and time").arg(v.toString()));
+    return result;
+}
+
+QVariant Dataset::toRaw(int field, const QVariant& value) const
+{
+    if (value.isNull())
+        return nullValue();
+    const Field& f = m_fields[field];
+    switch (f.kind) {
+    case Kind::Integer: {
+        if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
+            return nullValue();
+        qlonglong whole = 0;
+        if (!toWhole(value, whole))
+            fail(QStringLiteral("'%1' is not a valid integer value").arg(value.toString()));
+        return whole;
+    }
+    case Kind::Real: {
+        if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
+            return nullValue();
+        double real = 0;
+        if (!toReal(value, real))
+            fail(QStringLiteral("'%1' is not a valid floating point value").arg(value.toString()));
+        return real;
+    }
+    case Kind::DateTime: {
+        if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
+            return nullValue();
+        QDateTime moment;
+        if (!toDateTime(value, moment))
+            fail(QStringLiteral("'%1' is not a valid date and time").arg(value.toString()));
+        moment = moment.toLocalTime();
+        // Written as local time to the millisecond; SQLite keeps it as text.
+        if (m_connection.backend() == Backend::File)
+            return dateTimeText(moment);
+        return moment;
+    }
+    case Kind::Text:
+        if (value.typeId() == QMetaType::QDateTime)
+            return dateTimeText(value.toDateTime());
+        return value.toString();
+    case Kind::Other:
+        break;
+    }
+    return value;
+}
+
+void Dataset::setValue(const QString& field, const QVariant& value)
+{
+    requireEdit();
+    const int index = requireField(field);
+    m_editBuffer[index] = toRaw(index, value);
+    m_assigned[index] = true;
+}
+
+void Dataset::setAsInteger(const QString& field, int value)
+{
+    setValue(field, QVariant(qlonglong(value)));
+}
+
+void Dataset::setAsString(const QString& field, const QString& value)
+{
+    setValue(field, QVariant(value));
+}
+
+void Dataset::setAsDateTime(const QString& field, const QDateTime& value)
+{
+    setValue(field, value.isValid() ? QVariant(value) : QVariant());
+}
+
+void Dataset::edit()
+{
+    requireActive();
+    if (m_state == State::Edit)
+        return;
+    if (m_current < 0)
+        fail(QStringLiteral("Cannot edit: the dataset holds no rows"));
+    m_editBuffer = m_rows[m_current];
+    m_assigned = QVector<bool>(m_fields.size(), false);
+    m_state = State::Edit;
+}
+
+void Dataset::cancel()
+{
+    if (m_state != State::Edit)
+        return;
+    m_state = State::Browse;
+    m_editBuffer.clear();
+    m_assigned.clear();
+}
+
+void Dataset::setBeforePostHook(std::function<void(Dataset&)> hook)
+{
+    m_beforePost = std::move(hook);
+}
+
+void Dataset::post()
+{
+    requireEdit();
+    // Whatever happens below, the dataset leaves edit mode: a failed post writes nothing and keeps nothing.
+    struct Leave
+    {
+        Dataset& dataset;
+        ~Leave() { dataset.cancel(); }
+    } leave{*this};
+
+    if (m_beforePost)
+        m_beforePost(*this);
+
+    QVector<int> assigned;
+    for (int i = 0; i < m_assigned.size(); ++i) {
+        if (m_assigned[i])
+            assigned.append(i);
+    }
+    if (assigned.isEmpty())
+        return;
+
+    const TableInfo& info = tableInfo();
+    const bool file = m_connection.backend() == Backend::File;
+    const QString same = file ? QStringLiteral(" IS ?") : QStringLiteral(" <=> ?");
+    const QVector<QVariant>& original = m_rows[m_current];
+
+    QStringList sets;
+    QVariantList values;
+    for (int i : assigned) {
+        sets << column(m_fields[i].name) + QStringLiteral(" = ?");
+        values << m_editBuffer[i];
+    }
+
+    QStringList where;
+    QVariantList whereValues;
+    if (!info.key.isEmpty()) {
+        for (const QString& key : info.key) {
+            const int index = fieldIndex(key);
+            if (index < 0)
+                fail(QStringLiteral("Cannot post: the key field %1 of table %2 is not in the dataset")
+                         .arg(key, info.name));
+            where << column(key) + same;
+            whereValues << original[index];
+        }
+        for (int i : assigned) {
+            if (info.key.contains(m_fields[i].name, Qt::CaseInsensitive))
+                continue;
+            where << column(m_fields[i].name) + same;
+            whereValues << original[i];
+        }
+    } else {
+        for (int i = 0; i < m_fields.size(); ++i) {
+            if (!info.kinds.contains(lower(m_fields[i].name)))
+                continue;
+            where << column(m_fields[i].name) + same;
+            whereValues << original[i];
+        }
+    }
+
+    const QString table = m_connection.database().driver()->escapeIdentifier(info.name, QSqlDriver::TableName);
+    QString sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
+    const QString condition = where.join(QStringLiteral(" AND "));
+    if (!info.key.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condition;
+    else if (file)
+        // Rows alike in every value cannot be told apart: exactly one of them is written.
+        sql += QStringLiteral(" WHERE rowid IN (SELECT rowid FROM ") + table + QStringLiteral(" WHERE ") +
+               condition + QStringLiteral(" LIMIT 1)");
+    else
+        sql += QStringLiteral(" WHERE ") + condition + QStringLiteral(" LIMIT 1");
+    values += whereValues;
+
+    QSqlQuery query = execute(sql, values, false);
+    const int affected = query.numRowsAffected();
+    query.finish();
+    if (affected == 0)
+        throw DataError(QStringLiteral("The row was changed or deleted by another user."));
+
+    const int row = m_current;
+    m_rows[row] = m_editBuffer;
+    m_state = State::Browse;
+    m_editBuffer.clear();
+    m_assigned.clear();
+    emit rowUpdated(row);
+    notifyDetails(false);
+}
+
+} // namespace morvale
