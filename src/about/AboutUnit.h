@@ -1,0 +1,4 @@
+#pragma once
+
+// Chief header of the About box.
+#include "about/TAbout.h"
