@@ -45,7 +45,10 @@ bool KitWorkflow::FindPermanentGage(const QString& serial, const QString& machin
     filterOn(m_library, FilterText::permanentGage(serial, machine));
     m_library.open();
     lastFound = m_library.recordCount();
-    return *lastFound > 0;
+    if (*lastFound == 0)
+        return false;
+    m_library.first(); // an unchanged filter keeps the rows and the cursor where they were
+    return true;
 }
 
 void KitWorkflow::markLineNotInLibrary()
