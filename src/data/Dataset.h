@@ -20,19 +20,36 @@ namespace morvale {
 class DbConnection;
 
 // A dataset over one table or one query, holding its rows in memory with a current row (like a static
-// cursor). Opening re-reads from the database. Field names match without regard to case.
+// cursor). Opening re-reads from the database; a table is read in the order of its primary key. Field and
+// table names match without regard to case ("Gages" finds the table gages on either back end).
 //
 // A filter text ("gage_id = 7", "GageSN='12''A'", "t_link=7", conditions joined by "and") is parsed into
-// conditions and sent with bound values when filtering is on. Changing the filter or the filtered flag
-// of an open dataset re-reads it; the first matching row becomes current. Text comparison in filters
-// ignores letter case on both back ends.
+// conditions and sent with bound values when filtering is on (a query dataset filters its rows in memory).
+// Changing the filter or the filtered flag of an open dataset re-reads it; the first matching row becomes
+// current. Text comparison in filters ignores letter case on both back ends.
 //
-// Post writes one UPDATE of the assigned fields. The row is found by its primary key plus the original
-// values of the assigned fields, or by all its original values when the table has no primary key. When
-// no row matches, post throws DataError and writes nothing.
+// Navigation: after open and first() the first row is current; next() past the last row sets eof() and
+// leaves the last row current. Moving (first, next, setRecNo, locate), refreshing or re-filtering while
+// editing posts the edit first. Reading a field of an empty open dataset gives null (asInteger 0,
+// asString ""); any operation on a closed dataset and an unknown field name throw DataError.
+//
+// Post writes one UPDATE of the assigned fields (assigning the value a field already holds counts). The
+// row is found by its primary key plus the original values of the assigned fields, compared null-safely,
+// or by all its original values when the table has no primary key (then exactly one of several identical
+// rows is written). When no row matches, post throws DataError("The row was changed or deleted by another
+// user.") and writes nothing. Post and cancel always leave edit mode, also when the post fails. Date-times
+// are written as local time to the millisecond (the file back end keeps them as text
+// "yyyy-MM-dd HH:mm:ss.zzz"). Nothing assigned: no UPDATE.
 //
 // A detail dataset (setMasterLink) holds the rows whose detail field equals the master's current value of
-// the master field, and re-reads whenever the master's current row changes.
+// the master field, and re-reads whenever the master's current row changes or the master re-reads; an
+// unposted edit of the detail is dropped then. With the master closed or empty the detail holds no rows.
+// An error of that re-read leaves the detail closed and is thrown to whoever moved the master.
+//
+// Signals for views: aboutToChangeRows/rowsChanged around every replacement of the rows (open, close,
+// refresh, re-filter, detail re-read), rowUpdated(row) for the one row a post wrote, currentRowChanged.
+//
+// On the MySQL back end a read that finds the server session lost opens a new session and tries once more.
 class Dataset : public QObject
 {
     Q_OBJECT
