@@ -22,7 +22,7 @@ class TAbout final : public QDialog
 public:
     static constexpr auto DefaultMaker = "Velmora Software";
     static constexpr auto DefaultNotice = "Copyright \u00a9 Velmora Software";
-    static constexpr auto WebAddress = "www.velmora.com";
+    static constexpr auto WebAddress = "velmora.com";
 
     // Reads the version block of the running program.
     explicit TAbout(QWidget* parent = nullptr);

@@ -77,7 +77,7 @@ TSettings::TSettings(Program& program, QWidget* parent) : QDialog(parent), m_pro
     buttons->addWidget(m_cancel);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(6, 6, 6, 0);
     layout->setSpacing(0);
     layout->addWidget(m_pages, 1);
     layout->addWidget(bottom);
