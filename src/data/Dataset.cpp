@@ -755,6 +755,13 @@ QString Dataset::fieldName(int index) const
     return m_fields[index].name;
 }
 
+QMetaType Dataset::fieldType(int index) const
+{
+    if (index < 0 || index >= m_fields.size())
+        fail(QStringLiteral("Field index %1 out of range").arg(index));
+    return m_fields[index].type;
+}
+
 QStringList Dataset::fieldNames() const
 {
     QStringList names;
@@ -831,9 +838,9 @@ int Dataset::asInteger(const QString& field) const
         return 0;
     qlonglong whole = 0;
     if (!toWhole(v, whole))
-        fail(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
+        throw DataError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
     if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max())
-        fail(QStringLiteral("'%1' is not a valid integer value").arg(whole));
+        throw DataError(QStringLiteral("'%1' is not a valid integer value").arg(whole));
     return int(whole);
 }
 
@@ -854,7 +861,7 @@ QDateTime Dataset::asDateTime(const QString& field) const
         return {};
     QDateTime result;
     if (!toDateTime(v, result))
-        fail(QStringLiteral("'%1' is not a valid date and time").arg(v.toString()));
+        throw DataError(QStringLiteral("'%1' is not a valid date and time").arg(v.toString()));
     return result;
 }
 
@@ -869,7 +876,7 @@ QVariant Dataset::toRaw(int field, const QVariant& value) const
             return nullValue();
         qlonglong whole = 0;
         if (!toWhole(value, whole))
-            fail(QStringLiteral("'%1' is not a valid integer value").arg(value.toString()));
+            throw DataError(QStringLiteral("'%1' is not a valid integer value").arg(value.toString()));
         return whole;
     }
     case Kind::Real: {
@@ -877,7 +884,7 @@ QVariant Dataset::toRaw(int field, const QVariant& value) const
             return nullValue();
         double real = 0;
         if (!toReal(value, real))
-            fail(QStringLiteral("'%1' is not a valid floating point value").arg(value.toString()));
+            throw DataError(QStringLiteral("'%1' is not a valid floating point value").arg(value.toString()));
         return real;
     }
     case Kind::DateTime: {
@@ -885,7 +892,7 @@ QVariant Dataset::toRaw(int field, const QVariant& value) const
             return nullValue();
         QDateTime moment;
         if (!toDateTime(value, moment))
-            fail(QStringLiteral("'%1' is not a valid date and time").arg(value.toString()));
+            throw DataError(QStringLiteral("'%1' is not a valid date and time").arg(value.toString()));
         moment = moment.toLocalTime();
         // Written as local time to the millisecond; SQLite keeps it as text.
         if (m_connection.backend() == Backend::File)

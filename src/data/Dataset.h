@@ -98,6 +98,8 @@ public:
     // Fields in table order.
     int fieldCount() const;
     QString fieldName(int index) const;
+    // The type values of the field come as (QDateTime for date-time fields on both back ends).
+    QMetaType fieldType(int index) const;
     QStringList fieldNames() const;
     int fieldIndex(const QString& name) const; // -1 when missing; case-insensitive
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }

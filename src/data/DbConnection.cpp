@@ -124,7 +124,7 @@ void DbConnection::openMySQL(const QString& host, int port, const QString& user,
     // FOUND_ROWS: an update that matches its row but changes no value still counts the row.
     // Timeouts: a lost server gives an error instead of a frozen program.
     db.setConnectOptions(QStringLiteral("CLIENT_FOUND_ROWS=1;MYSQL_OPT_CONNECT_TIMEOUT=10;"
-                                        "MYSQL_OPT_READ_TIMEOUT=30;MYSQL_OPT_WRITE_TIMEOUT=30"));
+                                        "MYSQL_OPT_READ_TIMEOUT=15;MYSQL_OPT_WRITE_TIMEOUT=15"));
     const QString where = database.isEmpty()
                               ? QStringLiteral("the MySQL server %1:%2").arg(host).arg(port)
                               : QStringLiteral("the database \"%1\" on the MySQL server %2:%3")

@@ -250,7 +250,7 @@ void DatasetTest::conversions()
         dataset.setAsString(QStringLiteral("CheckedOutKit"), QStringLiteral("abc"));
         QFAIL("a text that is no number went into an integer field");
     } catch (const DataError& e) {
-        QCOMPARE(e.message(), QStringLiteral("ds: 'abc' is not a valid integer value"));
+        QCOMPARE(e.message(), QStringLiteral("'abc' is not a valid integer value"));
     }
     QVERIFY_EXCEPTION_THROWN(dataset.setAsString(QStringLiteral("CheckedOutDate"), QStringLiteral("soon")), DataError);
     dataset.setAsString(QStringLiteral("CheckedOutDate"), QStringLiteral("2024-03-01 08:30:00.250"));
