@@ -1,0 +1,248 @@
+// The filter condition a grid hands to the database: its exact text, and what it selects on both back ends
+// when placed in the master query, including values that would break naive quoting.
+#include "GridFixtures.h"
+#include "RecordingPrompt.h"
+#include "TestDatabases.h"
+
+#include "data/DataStore.h"
+#include "grid/DataGrid.h"
+#include "grid/DatasetModel.h"
+#include "grid/GridFilterCondition.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace morvale;
+using Kind = GridFilterCondition::FieldKind;
+
+class TestGridFilter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void entryCondition_data();
+    void entryCondition();
+    void valueCondition_data();
+    void valueCondition();
+    void identifierAndJoin();
+    void filterOnDatabase_data();
+    void filterOnDatabase();
+};
+
+void TestGridFilter::entryCondition_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("status");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("expected");
+
+    const int text = int(Kind::Text);
+    const int number = int(Kind::Number);
+    const QString part = QStringLiteral("P_PART_NUMBER");
+    const QString id = QStringLiteral("P_ID");
+    const QString at = QStringLiteral("P_CHECKED_OUT");
+
+    QTest::newRow("plain text begins with") << part << text << false << "100" << "`P_PART_NUMBER` LIKE '100%' ESCAPE '!'";
+    QTest::newRow("blanks around are dropped") << part << text << false << "  100 " << "`P_PART_NUMBER` LIKE '100%' ESCAPE '!'";
+    QTest::newRow("quote doubled") << part << text << false << "O'B" << "`P_PART_NUMBER` LIKE 'O''B%' ESCAPE '!'";
+    QTest::newRow("percent escaped") << part << text << false << "50%" << "`P_PART_NUMBER` LIKE '50!%%' ESCAPE '!'";
+    QTest::newRow("underscore escaped") << part << text << false << "a_b" << "`P_PART_NUMBER` LIKE 'a!_b%' ESCAPE '!'";
+    QTest::newRow("escape character escaped") << part << text << false << "a!b" << "`P_PART_NUMBER` LIKE 'a!!b%' ESCAPE '!'";
+    QTest::newRow("backslash kept as it is") << part << text << false << "a\\" << "`P_PART_NUMBER` LIKE 'a\\%' ESCAPE '!'";
+    QTest::newRow("statement breaker stays a value")
+        << part << text << false << "'; DROP TABLE programs; --"
+        << "`P_PART_NUMBER` LIKE '''; DROP TABLE programs; --%' ESCAPE '!'";
+    QTest::newRow("always-true trick stays a value")
+        << part << text << false << "' OR '1'='1" << "`P_PART_NUMBER` LIKE ''' OR ''1''=''1%' ESCAPE '!'";
+    QTest::newRow("control characters dropped") << part << text << false << QStringLiteral("a\tb") + QChar(0) + "c"
+                                                 << "`P_PART_NUMBER` LIKE 'abc%' ESCAPE '!'";
+    QTest::newRow("placeholder text") << part << text << false << "%1 %2" << "`P_PART_NUMBER` LIKE '!%1 !%2%' ESCAPE '!'";
+    QTest::newRow("equal") << part << text << false << "=O'Brien" << "`P_PART_NUMBER` = 'O''Brien'";
+    QTest::newRow("equal with blank after operator") << part << text << false << "= x" << "`P_PART_NUMBER` = 'x'";
+    QTest::newRow("not equal keeps rows without value")
+        << part << text << false << "<>M1" << "(`P_PART_NUMBER` IS NULL OR `P_PART_NUMBER` <> 'M1')";
+    QTest::newRow("other not equal") << part << text << false << "!=M1" << "(`P_PART_NUMBER` IS NULL OR `P_PART_NUMBER` <> 'M1')";
+    QTest::newRow("text comparison") << part << text << false << ">=100" << "`P_PART_NUMBER` >= '100'";
+    QTest::newRow("less than") << part << text << false << "<b" << "`P_PART_NUMBER` < 'b'";
+    QTest::newRow("empty") << part << text << false << "=" << "(`P_PART_NUMBER` IS NULL OR `P_PART_NUMBER` = '')";
+    QTest::newRow("not empty") << part << text << false << "<>" << "(`P_PART_NUMBER` IS NOT NULL AND `P_PART_NUMBER` <> '')";
+    QTest::newRow("comparison without value") << part << text << false << ">" << "";
+    QTest::newRow("blank entry") << part << text << false << "   " << "";
+
+    QTest::newRow("number equal") << id << number << false << "=7" << "`P_ID` = 7";
+    QTest::newRow("plain number is equal") << id << number << false << "7" << "`P_ID` = 7";
+    QTest::newRow("signed number") << id << number << false << ">+7" << "`P_ID` > 7";
+    QTest::newRow("decimal number") << id << number << false << "<=-3.5" << "`P_ID` <= -3.5";
+    QTest::newRow("number not equal") << id << number << false << "<>7" << "(`P_ID` IS NULL OR `P_ID` <> 7)";
+    QTest::newRow("text in number column begins with") << id << number << false << "7a" << "`P_ID` LIKE '7a%' ESCAPE '!'";
+    QTest::newRow("text compared as shown") << id << number << false << "=x'y" << "CAST(`P_ID` AS CHAR) = 'x''y'";
+    QTest::newRow("exponent is not a number") << id << number << false << "=1e5" << "CAST(`P_ID` AS CHAR) = '1e5'";
+    QTest::newRow("too many digits is not a number")
+        << id << number << false << "=1234567890123456789" << "CAST(`P_ID` AS CHAR) = '1234567890123456789'";
+    QTest::newRow("number empty") << id << number << false << "=" << "`P_ID` IS NULL";
+
+    QTest::newRow("status description prefix") << at << number << true << "crib" << "`P_CHECKED_OUT` IN (16, 17)";
+    QTest::newRow("status description equal") << at << number << true << "=CRIB" << "`P_CHECKED_OUT` = 16";
+    QTest::newRow("status description not equal")
+        << at << number << true << "<>CRIB" << "(`P_CHECKED_OUT` IS NULL OR `P_CHECKED_OUT` NOT IN (16))";
+    QTest::newRow("status code") << at << number << true << "16" << "`P_CHECKED_OUT` = 16";
+    QTest::newRow("status code comparison") << at << number << true << ">=10" << "`P_CHECKED_OUT` >= 10";
+    QTest::newRow("status unknown description") << at << number << true << "LOST" << "1 = 0";
+    QTest::newRow("status not an unknown description") << at << number << true << "<>LOST" << "";
+    QTest::newRow("status descriptions have no order") << at << number << true << ">CRIB" << "1 = 0";
+    QTest::newRow("status quote in description") << at << number << true << "x'" << "1 = 0";
+}
+
+void TestGridFilter::entryCondition()
+{
+    QFETCH(QString, field);
+    QFETCH(int, kind);
+    QFETCH(bool, status);
+    QFETCH(QString, entry);
+    QFETCH(QString, expected);
+    const QVector<StatusItem> items = status ? test::masterStatusItems() : QVector<StatusItem>{};
+    QCOMPARE(GridFilterCondition::entryCondition(field, Kind(kind), items, entry), expected);
+}
+
+void TestGridFilter::valueCondition_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("text") << "T_MACHINE" << int(Kind::Text) << QVariant(QStringLiteral("M'1")) << "`T_MACHINE` = 'M''1'";
+    QTest::newRow("integer") << "P_CHECKED_OUT" << int(Kind::Number) << QVariant(16) << "`P_CHECKED_OUT` = 16";
+    QTest::newRow("long long") << "P_ID" << int(Kind::Number) << QVariant(qlonglong(-5)) << "`P_ID` = -5";
+    QTest::newRow("blanks in text") << "T_MACHINE" << int(Kind::Text) << QVariant() << "(`T_MACHINE` IS NULL OR `T_MACHINE` = '')";
+    QTest::newRow("blanks in numbers") << "P_ID" << int(Kind::Number) << QVariant() << "`P_ID` IS NULL";
+    QTest::newRow("date and time")
+        << "p_checked_out_date" << int(Kind::Text) << QVariant(QDateTime(QDate(2024, 3, 1), QTime(8, 30, 0, 250)))
+        << "`p_checked_out_date` = '2024-03-01 08:30:00'";
+    QTest::newRow("decimal") << "X" << int(Kind::Number) << QVariant(2.5) << "`X` = 2.5";
+}
+
+void TestGridFilter::valueCondition()
+{
+    QFETCH(QString, field);
+    QFETCH(int, kind);
+    QFETCH(QVariant, value);
+    QFETCH(QString, expected);
+    QCOMPARE(GridFilterCondition::valueCondition(field, Kind(kind), value), expected);
+}
+
+void TestGridFilter::identifierAndJoin()
+{
+    QCOMPARE(GridFilterCondition::identifier(QStringLiteral("we`ird")), QStringLiteral("`we``ird`"));
+    QCOMPARE(GridFilterCondition::entryCondition(QString(), Kind::Text, {}, QStringLiteral("x")), QString());
+    QCOMPARE(GridFilterCondition::join({QStringLiteral("a = 1"), QString(), QStringLiteral("(b IS NULL OR b <> 2)")}),
+             QStringLiteral("a = 1 AND (b IS NULL OR b <> 2)"));
+    QCOMPARE(GridFilterCondition::join({}), QString());
+}
+
+namespace {
+
+// Programs with part numbers that break naive quoting; each gets a kit line so that the master list holds it.
+const QList<QPair<int, QString>> trickyParts = {
+    {101, QStringLiteral("O'Brien")}, {102, QStringLiteral("50%")},   {103, QStringLiteral("50_x")},
+    {104, QStringLiteral("500-9")},   {105, QStringLiteral("a\\b")},  {106, QStringLiteral("back\\")},
+    {107, QStringLiteral("x;y")},     {108, QStringLiteral("--z")},   {109, QStringLiteral("a!b")},
+};
+
+QStringList partNumbers(Dataset& programs)
+{
+    QStringList parts;
+    if (!programs.isActive())
+        return {QStringLiteral("<closed>")};
+    for (programs.first(); !programs.eof(); programs.next())
+        parts << programs.asString(QStringLiteral("P_PART_NUMBER"));
+    return parts;
+}
+
+} // namespace
+
+void TestGridFilter::filterOnDatabase_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QStringList>("entries"); // "<field>|<filter row text>"
+    QTest::addColumn<QStringList>("expected");
+    struct Case
+    {
+        const char* name;
+        QStringList entries;
+        QStringList expected;
+    };
+    const QList<Case> cases = {
+        {"quote", {"P_PART_NUMBER|O'B"}, {"O'Brien"}},
+        {"percent is no wildcard", {"P_PART_NUMBER|50%"}, {"50%"}},
+        {"underscore is no wildcard", {"P_PART_NUMBER|50_"}, {"50_x"}},
+        {"backslash inside", {"P_PART_NUMBER|a\\"}, {"a\\b"}},
+        {"backslash at the end", {"P_PART_NUMBER|back\\"}, {"back\\"}},
+        {"backslash at the end, equal", {"P_PART_NUMBER|=back\\"}, {"back\\"}},
+        {"semicolon", {"P_PART_NUMBER|x;y"}, {"x;y"}},
+        {"comment dashes", {"P_PART_NUMBER|--"}, {"--z"}},
+        {"escape character", {"P_PART_NUMBER|a!"}, {"a!b"}},
+        {"statement breaker", {"P_PART_NUMBER|'; DROP TABLE programs; --"}, {}},
+        {"always-true trick", {"P_PART_NUMBER|' OR '1'='1"}, {}},
+        {"lone percent", {"P_PART_NUMBER|%"}, {}},
+        {"machine with quote", {"T_MACHINE|=M'9"}, {"O'Brien"}},
+        {"status by description", {"P_CHECKED_OUT|CRIB"}, {"050-100"}},
+        {"number comparison", {"P_ID|<3"}, {"100-200", "100-300"}},
+        {"text on a number column", {"P_ID|=x'y"}, {}},
+        {"two columns", {"P_PART_NUMBER|100", "T_MACHINE|<>M1"}, {"100-300"}},
+    };
+    for (const QString& backend : test::backendTags()) {
+        for (const Case& c : cases)
+            test::newBackendRow(backend, c.name) << c.entries << c.expected;
+    }
+}
+
+void TestGridFilter::filterOnDatabase()
+{
+    QFETCH(QString, backend);
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, expected);
+
+    test::TestDatabases db;
+    QVERIFY2(db.create(backend), qPrintable(db.errorText()));
+    int counter = 9000;
+    for (const auto& [id, part] : trickyParts) {
+        QVERIFY(db.exec(test::TestDatabases::Database::PartPrograms,
+                        QStringLiteral("INSERT INTO programs (P_ID, P_PART_NUMBER, P_OPERATION, T_MACHINE, P_CHECKED_OUT) "
+                                       "VALUES (?, ?, '10', ?, 0)"),
+                        {id, part, id == 101 ? QStringLiteral("M'9") : QStringLiteral("M5")}));
+        QVERIFY(db.exec(test::TestDatabases::Database::PartPrograms,
+                        QStringLiteral("INSERT INTO gages (S_COUNTER, S_ID, GageSN, CheckedOut, T_LINK) VALUES (?, ?, 'SN', 0, 0)"),
+                        {++counter, id}));
+    }
+    test::RecordingPrompt prompt;
+    DataStore store;
+    QCOMPARE(store.connectBackend(db.config(), db.userDataDir(), prompt), DataStore::ConnectResult::Connected);
+    const int all = store.programs()->recordCount();
+    QCOMPARE(all, 3 + int(trickyParts.size()));
+
+    DataGrid grid(QStringLiteral("cxGrid1"), QStringLiteral("cxGrid1DBTableView1"));
+    grid.setColumns(test::masterColumns());
+    grid.setDataset(store.programs());
+    QObject::connect(&grid, &DataGrid::filterConditionChanged, &store, &DataStore::ReloadProgramList);
+    QSignalSpy changes(&grid, &DataGrid::filterConditionChanged);
+
+    for (const QString& entry : entries) {
+        const QString field = entry.section(QLatin1Char('|'), 0, 0);
+        grid.setFilterRowText(QStringLiteral("cxGrid1DBTableView1") + field, entry.section(QLatin1Char('|'), 1));
+    }
+    QCOMPARE(changes.size(), entries.size());
+    QStringList shown = partNumbers(*store.programs());
+    QCOMPARE(shown, expected);
+    QCOMPARE(grid.datasetModel()->rowCount(), int(expected.size()));
+
+    // Whatever was typed, the tables are intact and clearing the filter lists every program again.
+    for (const QString& entry : entries)
+        grid.setFilterRowText(QStringLiteral("cxGrid1DBTableView1") + entry.section(QLatin1Char('|'), 0, 0), QString());
+    QCOMPARE(grid.filterCondition(), QString());
+    QCOMPARE(store.programs()->recordCount(), all);
+}
+
+QTEST_MAIN(TestGridFilter)
+#include "tst_gridfilter.moc"
