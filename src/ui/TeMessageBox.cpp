@@ -28,7 +28,7 @@ TeMessageBox::TeMessageBox(QWidget* window) : QObject(window), m_window(window)
 
 TeMessageBox::~TeMessageBox()
 {
-    if (m_busy)
+    if (m_busyDepth > 0)
         QApplication::restoreOverrideCursor();
 }
 
@@ -58,13 +58,13 @@ bool TeMessageBox::confirm(const QString& question)
 
 void TeMessageBox::setBusy(bool on)
 {
-    if (on == m_busy)
-        return;
-    m_busy = on;
-    if (on)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
+    if (on) {
+        if (m_busyDepth++ == 0)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (m_busyDepth > 0) {
+        if (--m_busyDepth == 0)
+            QApplication::restoreOverrideCursor();
+    }
 }
 
 } // namespace morvale

@@ -25,13 +25,15 @@ public:
 
     void message(const QString& text) override;
     bool confirm(const QString& question) override;
-    // Turning it on twice needs one turn off; a component destroyed while busy restores the cursor.
+    // Calls nest: the cursor is restored when every "on" has had its "off" (an extra "off" does nothing),
+    // so a busy scope inside another keeps the cursor until the outer one ends. A component destroyed
+    // while busy restores the cursor.
     void setBusy(bool on) override;
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const { return m_busyDepth > 0; }
 
 private:
     QWidget* m_window;
-    bool m_busy = false;
+    int m_busyDepth = 0;
 };
 
 } // namespace morvale

@@ -3,6 +3,7 @@
 #include "about/TAbout.h"
 
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QtTest>
@@ -126,7 +127,10 @@ void TestAbout::texts()
 void TestAbout::layout()
 {
     // Built with no file name, the box reads the running program's own block.
-    TAbout about;
+    QWidget mainWindow;
+    mainWindow.setGeometry(10, 10, 300, 200);
+    mainWindow.show();
+    TAbout about(&mainWindow);
     QCOMPARE(about.versionText(), QStringLiteral(MORVALE_PROJECT_VERSION));
     QCOMPARE(about.maker(), QStringLiteral("Velmora Software"));
     QVERIFY(!about.title().isEmpty());
@@ -135,6 +139,8 @@ void TestAbout::layout()
     about.show();
     QCOMPARE(about.size(), QSize(269, 218));
     QCOMPARE(about.minimumSize(), about.maximumSize());
+    // Centred on the screen, not on the window that opened it.
+    QVERIFY((about.geometry().center() - about.screen()->availableGeometry().center()).manhattanLength() <= 2);
     QCOMPARE(about.starField()->geometry(), QRect(0, 0, 269, 218));
     QCOMPARE(about.titlePanel()->objectName(), QStringLiteral("Panel1"));
     QCOMPARE(about.titlePanel()->y(), 28);

@@ -166,10 +166,13 @@ void TestUi::busyCursor()
         prompt.setBusy(true);
         QVERIFY(QGuiApplication::overrideCursor());
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        prompt.setBusy(true); // a second "on" does not stack
+        // A busy scope inside another keeps the cursor until the outer one ends.
+        prompt.setBusy(true);
+        prompt.setBusy(false);
+        QVERIFY(QGuiApplication::overrideCursor());
         prompt.setBusy(false);
         QVERIFY(!QGuiApplication::overrideCursor());
-        prompt.setBusy(false); // nor does a second "off" take away someone else's cursor
+        // An extra "off" does not take away a cursor someone else set.
         QGuiApplication::setOverrideCursor(Qt::CrossCursor);
         prompt.setBusy(false);
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
