@@ -65,7 +65,7 @@ function(morvale_embed_version_block target)
   set(MORVALE_VERSION_FILE "${PROJECT_VERSION}")
   set(MORVALE_VERSION_INTERNAL "Morvale")
   set(MORVALE_VERSION_COPYRIGHT "Copyright (C) 2026 Velmora Software")
-  set(MORVALE_VERSION_TRADEMARKS "Morvale is a trademark of Velmora Software")
+  set(MORVALE_VERSION_TRADEMARKS "Morvale is a trademark")
   set(MORVALE_VERSION_PRODUCT "Morvale")
   set(MORVALE_VERSION_COMMENTS "Gage kits for the machine shop")
   configure_file(${PROJECT_SOURCE_DIR}/cmake/VersionBlock.cpp.in
