@@ -8,9 +8,11 @@
 #include "grid/GridTreeView.h"
 #include "grid/GridViewModel.h"
 #include "grid/GroupByBox.h"
+#include "grid/RowIndicator.h"
 #include "ui/ErrorBox.h"
 
 #include <QActionGroup>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QMenu>
 #include <QScrollBar>
@@ -54,11 +56,20 @@ DataGrid::DataGrid(const QString& gridName, const QString& viewName, QWidget* pa
     m_view->setItemDelegate(new GridItemDelegate(m_view));
     m_view->setModel(m_viewModel);
 
+    m_rowIndicator = new RowIndicator(m_view, this);
+    m_rowIndicator->setObjectName(viewName + QStringLiteral("RowIndicator"));
+    m_rowIndicator->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_groupByBox);
-    layout->addWidget(m_view, 1);
+    auto* rows = new QHBoxLayout;
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    rows->addWidget(m_rowIndicator);
+    rows->addWidget(m_view, 1);
+    layout->addLayout(rows, 1);
 
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { onViewCurrentChanged(current); });
@@ -202,6 +213,16 @@ bool DataGrid::sortByDisplayText() const
 void DataGrid::setGroupingAllowed(bool on)
 {
     m_groupingAllowed = on;
+}
+
+void DataGrid::setRowIndicatorVisible(bool visible)
+{
+    m_rowIndicator->setVisible(visible);
+}
+
+bool DataGrid::isRowIndicatorVisible() const
+{
+    return !m_rowIndicator->isHidden();
 }
 
 int DataGrid::requireColumn(const QString& componentName) const
@@ -674,8 +695,10 @@ void DataGrid::onViewCurrentChanged(const QModelIndex& current)
     if (row < 0 || row == m_dataset->recNo())
         return;
     m_syncing = true;
-    ErrorBox::runGuarded(this, [this, row] { m_dataset->setRecNo(row); });
+    const bool moved = ErrorBox::runGuarded(this, [this, row] { m_dataset->setRecNo(row); });
     m_syncing = false;
+    if (!moved)
+        syncCurrentFromDataset(); // show the row the dataset really is on
 }
 
 void DataGrid::onDatasetRowChanged(int row)

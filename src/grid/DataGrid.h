@@ -19,6 +19,7 @@ class GridHeaderView;
 class GridTreeView;
 class GridViewModel;
 class GroupByBox;
+class RowIndicator;
 
 // A read-only data grid over a Dataset (object name: the grid's component name; its view carries the view's
 // component name). The current row is the dataset's current row, both ways. The user sorts by clicking
@@ -66,6 +67,9 @@ public:
     bool sortByDisplayText() const;
     void setGroupingAllowed(bool on);
     bool isGroupingAllowed() const { return m_groupingAllowed; }
+    // A narrow column left of the rows marking the current row (hidden by default).
+    void setRowIndicatorVisible(bool visible);
+    bool isRowIndicatorVisible() const;
 
     // Column layout.
     bool isColumnVisible(const QString& componentName) const;
@@ -124,6 +128,7 @@ public:
     GridTreeView* view() const { return m_view; }
     GridHeaderView* header() const { return m_header; }
     GroupByBox* groupByBox() const { return m_groupByBox; }
+    RowIndicator* rowIndicator() const { return m_rowIndicator; }
     DatasetModel* datasetModel() const { return m_model; }
     GridViewModel* viewModel() const { return m_viewModel; }
 
@@ -173,6 +178,7 @@ private:
     GridTreeView* m_view = nullptr;
     GridHeaderView* m_header = nullptr;
     GroupByBox* m_groupByBox = nullptr;
+    RowIndicator* m_rowIndicator = nullptr;
     QPointer<Dataset> m_dataset;
     QVector<ColumnState> m_states; // by logical index
     QVector<int> m_sortColumns;    // logical indexes in sort order

@@ -198,7 +198,14 @@ void DatasetModel::learnFieldKinds()
 {
     for (int c = 0; c < m_columns.size(); ++c) {
         const QString key = m_columns.at(c).fieldName.toUpper();
-        if (fieldIndex(c) < 0 || m_kinds.contains(key))
+        const int field = fieldIndex(c);
+        if (field < 0)
+            continue;
+        if (const QMetaType type = m_dataset->fieldType(field); type.isValid()) {
+            m_kinds.insert(key, GridFilterCondition::kindOf(type));
+            continue;
+        }
+        if (m_kinds.contains(key))
             continue;
         for (int r = 0; r < m_rowCount; ++r) {
             const QVariant v = value(r, c);

@@ -46,7 +46,8 @@ public:
     bool isBound(int column) const { return fieldIndex(column) >= 0; }
     QVariant value(int row, int column) const;
     QString displayText(int row, int column) const;
-    // The kind of the column's values, learned from the values seen so far (Text until a value is seen).
+    // The kind of the column's values: from the field's type, else from the values seen so far (Text
+    // until a value is seen); kept while the dataset is closed.
     GridFilterCondition::FieldKind fieldKind(int column) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

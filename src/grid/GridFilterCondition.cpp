@@ -133,7 +133,12 @@ bool GridFilterCondition::isNumber(const QString& text)
 
 GridFilterCondition::FieldKind GridFilterCondition::kindOf(const QVariant& value)
 {
-    switch (value.metaType().id()) {
+    return kindOf(value.metaType());
+}
+
+GridFilterCondition::FieldKind GridFilterCondition::kindOf(QMetaType type)
+{
+    switch (type.id()) {
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:

@@ -45,6 +45,7 @@ public:
 
     static bool isNumber(const QString& text);
     static FieldKind kindOf(const QVariant& value);
+    static FieldKind kindOf(QMetaType type);
 };
 
 } // namespace morvale

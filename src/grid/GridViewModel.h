@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grid/DatasetModel.h"
 #include "grid/GridColumn.h"
 
 #include <QAbstractItemModel>
@@ -7,8 +8,6 @@
 #include <QVector>
 
 namespace morvale {
-
-class DatasetModel;
 
 // The rows of a DatasetModel as a grid shows them: sorted by any number of columns and, when grouped,
 // arranged under group rows (one level per grouping column). Sorting compares either the shown text

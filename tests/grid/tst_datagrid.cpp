@@ -11,6 +11,7 @@
 #include "grid/GridTreeView.h"
 #include "grid/GridViewModel.h"
 #include "grid/GroupByBox.h"
+#include "grid/RowIndicator.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -225,6 +226,14 @@ void TestDataGrid::currentRowFollowsBothWays()
     QCOMPARE(grid->viewModel()->sourceRow(view->currentIndex()), programs->recNo());
     QCOMPARE(view->currentIndex().row(), 1);
     QCOMPARE(kit.viewModel()->rowCount(), 2);
+
+    // The row indicator marks the current row, level with it.
+    grid->setRowIndicatorVisible(true);
+    QCoreApplication::processEvents();
+    const QRect mark = grid->rowIndicator()->currentMarkRect();
+    QVERIFY(!mark.isEmpty());
+    QCOMPARE(grid->rowIndicator()->mapTo(grid.get(), mark.topLeft()).y(),
+             view->viewport()->mapTo(grid.get(), view->visualRect(view->currentIndex()).topLeft()).y());
 
     // A reload makes the first row current, and the grid shows it.
     m_store->ReloadProgramList(QStringLiteral("`T_MACHINE` = 'M1'"));
