@@ -12,6 +12,6 @@ export XDG_DATA_HOME="$root/demo/xdg-data"
 data_dir="$XDG_DATA_HOME/Velmora/Morvale"
 if [ -x "$build/tools/morvalectl/morvalectl" ] && [ ! -f "$data_dir/Corveth.mdb" ]; then
   echo "Making the demo data in $data_dir ..."
-  "$build/tools/morvalectl/morvalectl" make-demo "$data_dir" --scale shop
+  "$build/tools/morvalectl/morvalectl" make-demo "$data_dir" --scale shop --replace
 fi
 exec "$build/src/app/morvale"

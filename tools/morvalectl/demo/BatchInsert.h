@@ -17,7 +17,7 @@ namespace morvale {
 class BatchInsert final
 {
 public:
-    BatchInsert(QSqlDatabase database, QString table, QStringList columns, int rowsPerStatement = 500);
+    BatchInsert(QSqlDatabase database, QString table, QStringList columns, int rowsPerStatement = 50);
     Q_DISABLE_COPY_MOVE(BatchInsert)
 
     void add(const QVector<QVariant>& row); // one value per column, in column order

@@ -254,8 +254,8 @@ public:
     {
         m_machines = makeMachines(m_random, m_size.programsWithKits);
         makeLibrary();
-        makePermanentGages();
         makePrograms();
+        makePermanentGages();
         makeKits();
         replayHistory();
         sendToCalibration();
@@ -324,21 +324,28 @@ private:
         m_serials << serial;
     }
 
-    // Some copies of general instruments stay at one machine for good.
+    // Some copies of general instruments stay at one machine for good; the first goes to the machine of the
+    // first kit that is out today, whose kit uses it.
     void makePermanentGages()
     {
+        const QString firstMachine = m_crib.programs[m_outToday[0]].machine;
         for (int s = 0; s < m_serials.size(); ++s) {
             const Serial& serial = m_serials[s];
-            if (serial.copies.size() < 2 || !kCategories[serial.category].instrument || !m_random.chance(0.12)) {
+            const bool first = m_firstPermanentSerial < 0;
+            if (serial.copies.size() < 2 || !kCategories[serial.category].instrument ||
+                (!first && !m_random.chance(0.12))) {
                 continue;
             }
             DemoGage& gage = m_crib.gages[serial.copies.last()];
-            const Machine& machine = m_random.pick(m_machines);
+            const QString machine = first ? firstMachine : m_random.pick(m_machines).name;
+            if (first) {
+                m_firstPermanentSerial = s;
+            }
             gage.status = 18;
-            gage.machine = machine.name;
+            gage.machine = machine;
             gage.location = QStringLiteral("At Machine");
-            m_permanent.insert(machine.name + QLatin1Char('\n') + serial.serial, serial.copies.last());
-            m_permanentSerialsAt[machine.name] << s;
+            m_permanent.insert(machine + QLatin1Char('\n') + serial.serial, serial.copies.last());
+            m_permanentSerialsAt[machine] << s;
         }
     }
 
@@ -499,6 +506,9 @@ private:
             }
             if ((p == first || p == second) && sharedSerial >= 0 && !used.contains(sharedSerial)) {
                 addLine(sharedSerial);
+            }
+            if (p == first && m_firstPermanentSerial >= 0 && !used.contains(m_firstPermanentSerial)) {
+                addLine(m_firstPermanentSerial);
             }
             if (p == withoutLink) {
                 addCustomerLine(program, ++number);
@@ -705,14 +715,22 @@ private:
         }
     }
 
-    // Free gages away for calibration.
+    // Some free gages are away for calibration.
     void sendToCalibration()
     {
-        for (DemoGage& gage : m_crib.gages) {
-            if (gage.status == 0 && gage.kit == 0 && m_random.chance(0.03)) {
-                gage.status = 15;
-                gage.checkedOutDate = m_now.addSecs(-qint64(m_random.between(1, 30)) * 24 * 3600);
+        QVector<int> free;
+        for (int g = 0; g < m_crib.gages.size(); ++g) {
+            if (m_crib.gages[g].status == 0 && m_crib.gages[g].kit == 0) {
+                free << g;
             }
+        }
+        m_random.shuffle(free);
+        free.resize(std::min(free.size(), qsizetype(std::max(2, int(m_crib.gages.size()) * 3 / 100))));
+        std::sort(free.begin(), free.end());
+        for (int g : free) {
+            DemoGage& gage = m_crib.gages[g];
+            gage.status = 15;
+            gage.checkedOutDate = m_now.addSecs(-qint64(m_random.between(1, 30)) * 24 * 3600);
         }
     }
 
@@ -726,6 +744,7 @@ private:
     QHash<QString, int> m_serialIndex;
     QHash<QString, int> m_permanent; // machine + "\n" + serial -> gage index
     QHash<QString, QVector<int>> m_permanentSerialsAt;
+    int m_firstPermanentSerial = -1;
     QVector<bool> m_withKit;
     QVector<int> m_outToday;   // program indexes, in the order their kits went out
     QVector<int> m_outEarlier; // program indexes

@@ -36,7 +36,7 @@ QString baseName(GageDrawing::Shape shape)
 QSize rasterSize(const QString& format)
 {
     if (format == QLatin1String("ico")) {
-        return {64, 48};
+        return {128, 96};
     }
     if (format == QLatin1String("jpg")) {
         return {320, 240};

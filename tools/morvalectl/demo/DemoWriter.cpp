@@ -8,7 +8,9 @@
 #include "schema/DemoSchema.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -102,13 +104,31 @@ bool DemoWriter::databaseFilesExist(const QString& folder)
 
 void DemoWriter::writeFiles(const DemoCrib& crib, const QString& folder)
 {
-    DemoSchema::createDatabaseFiles(folder);
-    const QDir dir(folder);
-    DbConnection partPrograms(QStringLiteral("morvale-demo-corveth"), Backend::File);
-    partPrograms.openFile(dir.filePath(DemoSchema::partProgramFileName()));
-    DbConnection gageLibrary(QStringLiteral("morvale-demo-gages"), Backend::File);
-    gageLibrary.openFile(dir.filePath(DemoSchema::gageLibraryFileName()));
-    insert(crib, partPrograms, gageLibrary);
+    // The files are made in a work folder beside their place and moved there only when complete, so an
+    // interrupted run never leaves a half-filled Corveth.mdb that looks like finished demo data.
+    if (!QDir().mkpath(folder)) {
+        throw DataError(QStringLiteral("Cannot create the folder %1").arg(folder));
+    }
+    QTemporaryDir work(QDir(folder).filePath(QStringLiteral(".make-demo-XXXXXX")));
+    if (!work.isValid()) {
+        throw DataError(QStringLiteral("Cannot create a work folder in %1: %2").arg(folder, work.errorString()));
+    }
+    DemoSchema::createDatabaseFiles(work.path());
+    const QDir from(work.path());
+    {
+        DbConnection partPrograms(QStringLiteral("morvale-demo-corveth"), Backend::File);
+        partPrograms.openFile(from.filePath(DemoSchema::partProgramFileName()));
+        DbConnection gageLibrary(QStringLiteral("morvale-demo-gages"), Backend::File);
+        gageLibrary.openFile(from.filePath(DemoSchema::gageLibraryFileName()));
+        insert(crib, partPrograms, gageLibrary);
+    }
+    const QDir to(folder);
+    for (const QString& name : {DemoSchema::gageLibraryFileName(), DemoSchema::partProgramFileName()}) {
+        const QString target = to.filePath(name);
+        if ((QFileInfo::exists(target) && !QFile::remove(target)) || !QFile::rename(from.filePath(name), target)) {
+            throw DataError(QStringLiteral("Cannot move the new database file to %1").arg(target));
+        }
+    }
 }
 
 bool DemoWriter::serverDatabasesExist(const DemoServer& server)

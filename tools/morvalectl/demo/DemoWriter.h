@@ -27,7 +27,8 @@ public:
     // Fills the empty tables of two open connections.
     static void insert(const DemoCrib& crib, DbConnection& partPrograms, DbConnection& gageLibrary);
 
-    // File back end: Corveth.mdb and gages.mdb in folder, made anew.
+    // File back end: Corveth.mdb and gages.mdb in folder, made anew; existing files are replaced only once the
+    // new ones are complete.
     static bool databaseFilesExist(const QString& folder);
     static void writeFiles(const DemoCrib& crib, const QString& folder);
     // Server back end: the databases corveth and gages, made anew.

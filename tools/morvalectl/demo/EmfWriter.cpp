@@ -14,15 +14,16 @@ enum : quint32 {
     EMR_EOF = 14,
     EMR_SETBKMODE = 18,
     EMR_SELECTOBJECT = 37,
-    EMR_CREATEPEN = 38,
     EMR_CREATEBRUSHINDIRECT = 39,
     EMR_DELETEOBJECT = 40,
     EMR_ELLIPSE = 42,
     EMR_RECTANGLE = 43,
     EMR_POLYGON16 = 86,
+    EMR_EXTCREATEPEN = 95,
 };
 constexpr quint32 kPsSolid = 0;
 constexpr quint32 kPsNull = 5;
+constexpr quint32 kPsGeometric = 0x00010000;
 constexpr quint32 kBsSolid = 0;
 constexpr quint32 kTransparent = 1;
 constexpr int kHeaderSize = 108;
@@ -92,13 +93,20 @@ QByteArray EmfWriter::write(const QVector<GageDrawing::Item>& items, const QSize
     bool previous = false;
     auto drawWith = [&](quint32 penStyle, int penWidth, const QColor& penColor, const QColor& fill,
                         auto&& draw) {
-        out.u32(EMR_CREATEPEN);
-        out.u32(28);
+        // A geometric pen keeps its width at every scale.
+        out.u32(EMR_EXTCREATEPEN);
+        out.u32(52);
         out.u32(handle);
-        out.u32(penStyle);
-        out.i32(penWidth);
-        out.i32(0);
+        out.u32(0); // no brush pattern bitmap
+        out.u32(0);
+        out.u32(0);
+        out.u32(0);
+        out.u32(kPsGeometric | penStyle);
+        out.u32(quint32(penWidth));
+        out.u32(kBsSolid);
         out.color(penColor);
+        out.u32(0); // hatch
+        out.u32(0); // no style entries
         ++records;
         out.u32(EMR_CREATEBRUSHINDIRECT);
         out.u32(24);

@@ -1,0 +1,211 @@
+// Prints how fast the data store works on a realistic crib: for each back end and scale it makes the demo
+// data (a temporary folder of SQLite files, or the databases corveth and gages on the server named by
+// MORVALE_TEST_MYSQL_HOST/PORT/USER/PASSWORD), then times connecting and opening the three datasets, moving
+// through 1,000 master rows with the kit lines following, and posting 1,000 edits of master rows, and reads
+// the peak memory of that work (VmHWM, reset after the data were made).
+//
+//   bench_datastore [--scale shop|large] [--backend file|mysql]
+//
+// Not a test: it prints figures and checks nothing.
+
+#include "config/AppConfig.h"
+#include "data/DataStore.h"
+#include "data/Dataset.h"
+#include "data/UserPrompt.h"
+#include "demo/DemoCrib.h"
+#include "demo/DemoPictures.h"
+#include "demo/DemoWriter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+#include <optional>
+
+using namespace morvale;
+
+namespace {
+
+class QuietPrompt final : public UserPrompt
+{
+public:
+    void message(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    bool confirm(const QString&) override { return true; }
+    void setBusy(bool) override {}
+};
+
+// A figure of /proc/self/status in megabytes.
+double statusMegabytes(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(prefix)) {
+            return line.mid(prefix.size()).trimmed().split(' ').first().toDouble() / 1024.0;
+        }
+    }
+    return -1;
+}
+
+// Starts a new peak: the kernel sets VmHWM back to the current resident size.
+void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) {
+        clear.write("5");
+    }
+}
+
+std::optional<DemoServer> serverFromEnvironment()
+{
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    DemoServer server;
+    server.host = env.value(QStringLiteral("MORVALE_TEST_MYSQL_HOST"));
+    server.port = env.value(QStringLiteral("MORVALE_TEST_MYSQL_PORT")).toInt();
+    server.user = env.value(QStringLiteral("MORVALE_TEST_MYSQL_USER"));
+    server.password = env.value(QStringLiteral("MORVALE_TEST_MYSQL_PASSWORD"));
+    if (server.host.isEmpty() || server.port <= 0 || server.user.isEmpty()) {
+        return std::nullopt;
+    }
+    return server;
+}
+
+double seconds(QElapsedTimer& timer)
+{
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+void runOne(QTextStream& out, const QString& backendName, DemoScale scale, const QString& scaleName,
+            const std::optional<DemoServer>& server)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    AppConfig config;
+    int programs = 0, lines = 0, gages = 0;
+    QElapsedTimer timer;
+    timer.start();
+    {
+        const DemoCrib crib = DemoCrib::make(scale, folder + QStringLiteral("pictures/"), QDateTime::currentDateTime());
+        programs = int(crib.programs.size());
+        lines = int(crib.lines.size());
+        gages = int(crib.gages.size());
+        if (server) {
+            DemoWriter::writeServer(crib, *server);
+        } else {
+            DemoWriter::writeFiles(crib, folder);
+        }
+    }
+    const double makeSeconds = seconds(timer);
+    if (server) {
+        config.UseMySQL = true;
+        config.MySQLHost = server->host;
+        config.MySQLPort = server->port;
+        config.MySQLUser = server->user;
+        config.MySQLPassword = server->password;
+    } else {
+        config.UseMySQL = false;
+        config.CorvethDBPath = folder;
+        config.GageLibraryDBPath = folder;
+    }
+
+    resetPeakMemory();
+    QuietPrompt prompt;
+    DataStore store;
+    timer.restart();
+    store.connectBackend(config, folder, prompt);
+    const double connectSeconds = seconds(timer);
+
+    Dataset& master = *store.programs();
+    Dataset& kit = *store.kitLines();
+    const int masterRows = master.recordCount();
+    const int moves = std::min(1000, masterRows - 1);
+    long kitRows = 0;
+    timer.restart();
+    master.first();
+    for (int i = 0; i < moves; ++i) {
+        master.next();
+        kitRows += kit.recordCount();
+    }
+    const double moveSeconds = seconds(timer);
+
+    // Edits of master rows as the kit commands make them; only the edit and the post are timed.
+    const int posts = std::min(1000, masterRows);
+    qint64 postNanos = 0;
+    for (int i = 0; i < posts; ++i) {
+        master.setRecNo(i);
+        QElapsedTimer one;
+        one.start();
+        master.edit();
+        master.setAsDateTime(QStringLiteral("p_checked_out_date"), QDateTime::currentDateTime());
+        master.post();
+        postNanos += one.nsecsElapsed();
+    }
+    const double peak = statusMegabytes("VmHWM");
+
+    out << QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\t%9\t%10\n")
+               .arg(backendName, scaleName)
+               .arg(programs)
+               .arg(lines)
+               .arg(gages)
+               .arg(makeSeconds, 0, 'f', 1)
+               .arg(connectSeconds * 1000, 0, 'f', 0)
+               .arg(QStringLiteral("%1 (%2 kit lines read)").arg(moveSeconds * 1000, 0, 'f', 0).arg(kitRows))
+               .arg(double(postNanos) / 1e6, 0, 'f', 0)
+               .arg(peak, 0, 'f', 1);
+    out.flush();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QStringList scales{QStringLiteral("shop"), QStringLiteral("large")};
+    QStringList backends{QStringLiteral("file"), QStringLiteral("mysql")};
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    for (qsizetype i = 0; i + 1 < arguments.size(); i += 2) {
+        if (arguments[i] == QLatin1String("--scale")) {
+            scales = {arguments[i + 1]};
+        } else if (arguments[i] == QLatin1String("--backend")) {
+            backends = {arguments[i + 1]};
+        }
+    }
+    if (arguments.size() % 2 != 0) {
+        std::fprintf(stderr, "usage: bench_datastore [--scale shop|large] [--backend file|mysql]\n");
+        return 2;
+    }
+
+    const std::optional<DemoServer> server = serverFromEnvironment();
+    out << "backend\tscale\tprograms\tkit lines\tgages\tmake data (s)\tconnect+open (ms)\t"
+           "1,000 master rows (ms)\t1,000 posts (ms)\tpeak memory VmHWM (MB)\n";
+    out.flush();
+    try {
+        for (const QString& backend : backends) {
+            if (backend == QLatin1String("mysql") && !server) {
+                std::fprintf(stderr, "mysql: set MORVALE_TEST_MYSQL_HOST/PORT/USER/PASSWORD to measure the server\n");
+                continue;
+            }
+            for (const QString& scaleName : scales) {
+                const std::optional<DemoScale> scale = demoScaleFromName(scaleName);
+                if (!scale) {
+                    std::fprintf(stderr, "unknown scale %s\n", qPrintable(scaleName));
+                    return 2;
+                }
+                runOne(out, backend, *scale, scaleName,
+                       backend == QLatin1String("mysql") ? server : std::optional<DemoServer>());
+            }
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "bench_datastore: %s\n", error.what());
+        return 3;
+    }
+    return 0;
+}
