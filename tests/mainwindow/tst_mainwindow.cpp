@@ -1,0 +1,694 @@
+#include "MainWindowFixture.h"
+#include "ModalScript.h"
+
+#include "config/IniFile.h"
+#include "grid/DataGrid.h"
+#include "grid/GridTreeView.h"
+#include "library/TFindGage.h"
+#include "mainwindow/ClientPanel.h"
+#include "mainwindow/MainGrids.h"
+#include "mainwindow/SplitterBar.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace morvale;
+
+namespace {
+
+const QString kMasterView = QStringLiteral("Form1.cxGrid1DBTableView1: TcxGridDBTableView");
+const QString kKitView = QStringLiteral("Form1.cxGrid2DBTableView1: TcxGridDBTableView");
+
+QString masterColumnSection(const QString& column)
+{
+    return QStringLiteral("Form1.cxGrid1DBTableView1/cxGrid1DBTableView1%1: TcxGridDBColumn").arg(column);
+}
+
+// The menu item, toolbar button or other part of the window with that object name, as a QObject.
+QObject* part(TForm1& form, const QString& name)
+{
+    QObject* found = form.findChild<QObject*>(name);
+    if (!found)
+        qWarning("no part named %s", qPrintable(name));
+    return found;
+}
+
+bool isEnabled(TForm1& form, const QString& name)
+{
+    QObject* object = part(form, name);
+    if (auto* action = qobject_cast<QAction*>(object))
+        return action->isEnabled();
+    return static_cast<QWidget*>(object)->isEnabled();
+}
+
+QString defaultLayoutCopy()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Morvale.ini");
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+
+    void captionsAndNames_data();
+    void captionsAndNames();
+    void windowLayout();
+    void gridColumns();
+
+    void noConfigurationStopsAtTheBackEnd();
+    void storedGeometry_data();
+    void storedGeometry();
+    void resizeRule_data();
+    void resizeRule();
+    void splitterDragKeepsBothGridsVisible();
+    void storedLayoutIsRestoredAtStart();
+
+    void closeSavesGeometryAndKeepsOtherSections();
+    void closeAfterEarlyStopWritesNothing();
+    void refusedWriteIsShownAndWindowStillCloses();
+
+    void locatePartNumber_data();
+    void locatePartNumber();
+    void groupByBoxTogglesMasterOnly();
+    void resetGroups();
+    void resetColumns_data();
+    void resetColumns();
+    void filterRowAndRefresh();
+    void readOnlyMode_data();
+    void readOnlyMode();
+    void refreshTimer();
+    void findGageNarrowsTheList();
+    void checkOutReachesTheWorkflow();
+};
+
+void TestMainWindow::cleanup()
+{
+    QFile::remove(defaultLayoutCopy());
+}
+
+void TestMainWindow::captionsAndNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    const char* rows[][2] = {
+        {"File1", "File"},
+        {"Settings1", "Settings..."},
+        {"EditReport1", "Edit Report..."},
+        {"Exit1", "E&xit"},
+        {"Edit1", "Edit"},
+        {"View1", "View"},
+        {"ResetColumns1", "Reset Columns"},
+        {"GroupBy1", "Group By Box"},
+        {"Filter1", "Filter Row Box"},
+        {"Refresh1", "Refresh"},
+        {"PreviewReport1", "Preview Report"},
+        {"PrintReport1", "Print Report"},
+        {"FindGage1", "Find Gage"},
+        {"ResetGroups1", "Reset Groups"},
+        {"Help1", "Help"},
+        {"About1", "About..."},
+        {"Label1", "Locate Part #:"},
+        {"AdvToolBarButton2", "Check Out"},
+        {"AdvToolBarButton3", "Check In"},
+        {"AdvToolBarButton4", "Print Kit"},
+        {"AdvToolBarButton5", "Filter"},
+        {"AdvToolBarButton6", "Refesh"},
+        {"CustomItem3", "To Machine"},
+        {"CustomItem4", "To Machine Incomplete"},
+        {"CustomItem5", "To Crib"},
+        {"CustomItem6", "To Crib Incomplete"},
+        {"CustomItem1", "Choose Alternate"},
+        {"CustomItem2", "Show Picture"},
+    };
+    for (const auto& row : rows)
+        QTest::newRow(row[0]) << QString::fromLatin1(row[0]) << QString::fromLatin1(row[1]);
+}
+
+void TestMainWindow::captionsAndNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    MainWindowFixture f;
+    QVERIFY(f.create());
+    TForm1& form = f.open();
+    QObject* object = part(form, name);
+    QVERIFY(object);
+    QString text;
+    if (auto* action = qobject_cast<QAction*>(object))
+        text = action->text();
+    else if (auto* menu = qobject_cast<QMenu*>(object))
+        text = menu->title();
+    else if (auto* label = qobject_cast<QLabel*>(object))
+        text = label->text();
+    else if (auto* button = qobject_cast<QToolButton*>(object))
+        text = button->text();
+    QCOMPARE(text, caption);
+}
+
+void TestMainWindow::windowLayout()
+{
+    MainWindowFixture f;
+    QVERIFY(f.create());
+    TForm1& form = f.open();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    QCOMPARE(form.objectName(), QStringLiteral("Form1"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Morvale by Velmora Software"));
+    QCOMPARE(form.minimumSize(), QSize(500, 400));
+
+    // The two toolbars share one row, left one first, and cannot be moved or torn off.
+    auto* left = form.findChild<QToolBar*>(QStringLiteral("AdvToolBar2"));
+    auto* right = form.findChild<QToolBar*>(QStringLiteral("AdvToolBar1"));
+    QVERIFY(left && right);
+    QCOMPARE(left->y(), right->y());
+    QVERIFY(left->x() < right->x());
+    QCOMPARE(left->height(), 45);
+    for (QToolBar* bar : {left, right}) {
+        QVERIFY(!bar->isMovable());
+        QVERIFY(!bar->isFloatable());
+    }
+    QVERIFY(!form.createPopupMenu());
+
+    auto* partBox = form.findChild<QLineEdit*>(QStringLiteral("AdvEditBtn1"));
+    QCOMPARE(partBox->width(), 121);
+    QCOMPARE(partBox->actions().size(), 1); // the small button at its right end
+    QVERIFY(form.ui().GroupBy1->isCheckable());
+    QVERIFY(!form.ui().Filter1->isCheckable());
+
+    auto* statusBar = form.findChild<QStatusBar*>(QStringLiteral("AdvOfficeStatusBar1"));
+    QCOMPARE(statusBar->height(), 25);
+    QList<int> widths;
+    for (QLabel* panel : form.ui().statusPanels)
+        widths << panel->width();
+    QCOMPARE(widths, (QList<int>{80, 100, 130, 50}));
+    QCOMPARE(form.ui().statusPanels[0]->text(), QStringLiteral("Access"));
+
+    auto* splitter = form.findChild<SplitterBar*>(QStringLiteral("AdvSplitter1"));
+    QCOMPARE(splitter->height(), 12);
+    QCOMPARE(form.masterGrid()->objectName(), QStringLiteral("cxGrid1"));
+    QCOMPARE(form.kitGrid()->objectName(), QStringLiteral("cxGrid2"));
+    QCOMPARE(form.masterGrid()->viewName(), QStringLiteral("cxGrid1DBTableView1"));
+    QCOMPARE(form.kitGrid()->viewName(), QStringLiteral("cxGrid2DBTableView1"));
+    QVERIFY(splitter->y() >= form.masterGrid()->geometry().bottom());
+    QVERIFY(form.kitGrid()->y() >= splitter->geometry().bottom());
+}
+
+void TestMainWindow::gridColumns()
+{
+    MainWindowFixture f;
+    QVERIFY(f.create());
+    TForm1& form = f.open();
+
+    const QStringList masterCaptions{QStringLiteral("AT"),         QStringLiteral("Part #"),
+                                     QStringLiteral("OP"),         QStringLiteral("Description"),
+                                     QStringLiteral("Machine"),    QStringLiteral("Op Descrip"),
+                                     QStringLiteral("P_FIG_CODE"), QStringLiteral("P_ID")};
+    QStringList captions;
+    for (int i = 0; i < form.masterGrid()->columnCount(); ++i)
+        captions << form.masterGrid()->column(i).caption;
+    QCOMPARE(captions, masterCaptions);
+    QCOMPARE(form.masterGrid()->componentNames().first(), QStringLiteral("cxGrid1DBTableView1P_CHECKED_OUT"));
+
+    // The kit view's designed widths, and the two status columns' differing text for 17.
+    DataGrid* kit = form.kitGrid();
+    QCOMPARE(kit->componentNames().at(10), QStringLiteral("cxGrid2DBTableView1T_Link"));
+    QCOMPARE(kit->column(10).fieldName, QStringLiteral("T_LINK"));
+    QCOMPARE(kit->columnWidth(QStringLiteral("cxGrid2DBTableView1CheckedOut")), 46);
+    QCOMPARE(kit->columnWidth(QStringLiteral("cxGrid2DBTableView1GageSN")), 81);
+    QCOMPARE(kit->columnWidth(QStringLiteral("cxGrid2DBTableView1Suffix")), 49);
+    QCOMPARE(kit->columnWidth(QStringLiteral("cxGrid2DBTableView1GageLocation")), 106);
+    QCOMPARE(kit->column(0).displayText(17), QStringLiteral("CRIB COMPLETE"));
+    QCOMPARE(form.masterGrid()->column(0).displayText(17), QStringLiteral("CRIB INCOMPLETE"));
+    QCOMPARE(kit->column(0).statusItem(10), nullptr); // no picture for a value the kit column lacks
+    QVERIFY(!form.masterGrid()->column(0).inQuickList);
+}
+
+void TestMainWindow::noConfigurationStopsAtTheBackEnd()
+{
+    QTemporaryDir dir;
+    Program program;
+    program.userDataDir = dir.path() + QLatin1Char('/');
+    test::RecordingPrompt prompt;
+    TForm1 form(program, &prompt);
+
+    QCOMPARE(prompt.messages, (QStringList{QStringLiteral("Need Host Name for MySQL Server"),
+                                           QStringLiteral("Need User Name for MySQL Server")}));
+    QVERIFY(!form.creationCompleted());
+    QVERIFY(!program.mainWindowReady);
+    QVERIFY(!form.dataStore().isBound());
+    QVERIFY(form.ui().statusPanels[0]->text().isEmpty());
+    QCOMPARE(form.size(), form.designedSize());
+    QVERIFY(!form.ui().Timer1->isActive());
+
+    // The commands find no data and do nothing.
+    ModalScript script;
+    form.ui().AdvEditBtn1->setText(QStringLiteral("1"));
+    form.AdvEditBtn1ClickBtn();
+    form.Refresh1Click();
+    form.AdvToolBarButton2Click();
+    form.AdvToolBarButton3Click();
+    form.CustomItem3Click();
+    form.CustomItem1Click();
+    form.CustomItem2Click();
+    form.FindGage1Click();
+    form.Timer1Timer();
+    form.close();
+    QCOMPARE(script.openings(), 0);
+    QVERIFY(!QFile::exists(program.configFilePath()));
+}
+
+void TestMainWindow::storedGeometry_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("master");
+    QTest::newRow("no geometry keys") << QByteArray() << QSize(610, 480) << 200;
+    QTest::newRow("stored") << QByteArray("[Morvale]\nHeight=700\nWidth=900\nSplitter=300\n") << QSize(900, 700)
+                            << 300;
+    QTest::newRow("below the minimum") << QByteArray("[Morvale]\nHeight=300\nWidth=200\nSplitter=20\n")
+                                       << QSize(500, 400) << 100;
+}
+
+void TestMainWindow::storedGeometry()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QSize, size);
+    QFETCH(int, master);
+    MainWindowFixture f;
+    QVERIFY(f.create());
+    if (!ini.isEmpty()) {
+        f.writeIni(ini);
+        f.program.config = AppConfig::load(IniFile(f.program.configFilePath()));
+        f.program.config.UseMySQL = false;
+    }
+    TForm1& form = f.open();
+    QVERIFY(form.creationCompleted());
+    QVERIFY(f.program.mainWindowReady);
+    QCOMPARE(form.size(), size);
+    QCOMPARE(form.masterGridHeight(), master);
+    QVERIFY(!form.ui().Timer1->isActive());
+}
+
+void TestMainWindow::resizeRule_data()
+{
+    QTest::addColumn<int>("master");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("taller than the client height minus 30") << 380 << 330;
+    QTest::newRow("at the limit") << 370 << 370;
+    QTest::newRow("small") << 200 << 200;
+}
+
+void TestMainWindow::resizeRule()
+{
+    QFETCH(int, master);
+    QFETCH(int, expected);
+    MainWindowFixture f;
+    QVERIFY(f.create());
+    TForm1& form = f.open();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.setMasterGridHeight(master);
+    form.resize(form.width(), 400 + form.menuBar()->sizeHint().height());
+    QTRY_COMPARE(form.clientHeight(), 400);
+    QCOMPARE(form.masterGridHeight(), expected);
+    // However tall the master grid, the splitter stays inside the window.
+    auto* splitter = form.findChild<SplitterBar*>(QStringLiteral("AdvSplitter1"));
+    QVERIFY(splitter->geometry().bottom() < form.centralWidget()->height());
+}
+
+void TestMainWindow::splitterDragKeepsBothGridsVisible()
+{
+    MainWindowFixture f;
+    QVERIFY(f.create());
+    TForm1& form = f.open();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* splitter = form.findChild<SplitterBar*>(QStringLiteral("AdvSplitter1"));
+    const int start = form.masterGridHeight();
+
+    QTest::mousePress(splitter, Qt::LeftButton, {}, QPoint(10, 6));
+    QMouseEvent move(QEvent::MouseMove, QPointF(10, 46), splitter->mapToGlobal(QPointF(10, 46)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(splitter, &move);
+    QCOMPARE(form.masterGridHeight(), start + 40); // follows the mouse while dragging
+    QMouseEvent far(QEvent::MouseMove, QPointF(10, -2000), splitter->mapToGlobal(QPointF(10, -2000)),
+                    Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(splitter, &far);
+    QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(10, -2000));
+    QCOMPARE(form.masterGridHeight(), ClientPanel::kMinimumGridHeight);
+}
+
+void TestMainWindow::storedLayoutIsRestoredAtStart()
+{
+    MainWindowFixture f;
+    QVERIFY(f.create());
+    {
+        TForm1& form = f.open();
+        DataGrid* grid = form.masterGrid();
+        grid->setColumnVisible(QStringLiteral("cxGrid1DBTableView1P_OPERATION"), false);
+        grid->setColumnIndex(QStringLiteral("cxGrid1DBTableView1P_PART_NUMBER"), 0);
+        grid->sortBy(QStringLiteral("cxGrid1DBTableView1T_MACHINE"), SortOrder::Ascending);
+        grid->setGroupByBoxVisible(true);
+        form.close();
+    }
+    TForm1& form = f.open();
+    DataGrid* grid = form.masterGrid();
+    QVERIFY(!grid->isColumnVisible(QStringLiteral("cxGrid1DBTableView1P_OPERATION")));
+    QCOMPARE(grid->visibleComponentNames().first(), QStringLiteral("cxGrid1DBTableView1P_PART_NUMBER"));
+    QCOMPARE(grid->sortedColumns(), QStringList{QStringLiteral("cxGrid1DBTableView1T_MACHINE")});
+    QVERIFY(grid->isGroupByBoxVisible());
+    QVERIFY(form.ui().GroupBy1->isChecked());
+}
+
+void TestMainWindow::closeSavesGeometryAndKeepsOtherSections()
+{
+    MainWindowFixture f;
+    QVERIFY(f.create("[Other]\nKeep=1\n\n[Morvale]\nDefaultReport=Kit.qr2\n"));
+    TForm1& form = f.open();
+    form.resize(720, 530);
+    form.setMasterGridHeight(250);
+    form.close();
+
+    const IniFile ini(f.program.configFilePath());
+    QCOMPARE(ini.readInteger(QStringLiteral("Morvale"), QStringLiteral("Height"), 0), 530);
+    QCOMPARE(ini.readInteger(QStringLiteral("Morvale"), QStringLiteral("Width"), 0), 720);
+    QCOMPARE(ini.readInteger(QStringLiteral("Morvale"), QStringLiteral("Splitter"), 0), 250);
+    // Without the Find Gage dialog the choice read at start-up is written back.
+    QCOMPARE(ini.readInteger(QStringLiteral("Morvale"), QStringLiteral("FindIndex"), 99), -1);
+    QCOMPARE(ini.readString(QStringLiteral("Other"), QStringLiteral("Keep"), QString()), QStringLiteral("1"));
+    QCOMPARE(ini.readString(QStringLiteral("Morvale"), QStringLiteral("DefaultReport"), QString()),
+             QStringLiteral("Kit.qr2"));
+    QVERIFY(ini.hasSection(kMasterView));
+    QVERIFY(ini.hasSection(kKitView));
+    QVERIFY(ini.hasSection(masterColumnSection(QStringLiteral("P_CHECKED_OUT"))));
+
+    // The next run starts with what the close wrote, and its close writes the same again.
+    const QByteArray first = f.readIni();
+    f.program.config = AppConfig::load(ini);
+    f.program.config.UseMySQL = false;
+    TForm1& next = f.open();
+    QCOMPARE(next.size(), QSize(720, 530));
+    next.close();
+    QCOMPARE(f.readIni(), first);
+}
+
+void TestMainWindow::closeAfterEarlyStopWritesNothing()
+{
+    MainWindowFixture f;
+    QVERIFY(f.create());
+    const QByteArray stored = "[Morvale]\nHeight=700\nWidth=900\n\n[" + kMasterView.toUtf8() + "]\n=\nGroupByBox=True\n";
+    f.writeIni(stored);
+    f.program.config = AppConfig(); // the MySQL back end without a host: the start stops
+    TForm1& form = f.open();
+    QVERIFY(!form.creationCompleted());
+    form.close();
+    QCOMPARE(f.readIni(), stored);
+}
+
+void TestMainWindow::refusedWriteIsShownAndWindowStillCloses()
+{
+    MainWindowFixture f;
+    QVERIFY(f.create());
+    // A folder in the configuration file's place: every write is refused.
+    QVERIFY(QDir().mkpath(f.program.configFilePath()));
+    TForm1& form = f.open();
+    QSignalSpy closed(&form, &TForm1::closed);
+    ModalScript script;
+    form.Exit1Click();
+    QCOMPARE(script.texts(), QStringList{QStringLiteral("Unable to write to %1.").arg(f.program.configFilePath())});
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!form.isVisible());
+}
+
+void TestMainWindow::locatePartNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("key"); // 0: the box's button
+    QTest::addColumn<int>("expected");
+    // Part numbers in order: "050-100" (3), "Ab-100" (1), "ab-200" (2); program 2 is current before.
+    QTest::newRow("prefix any case, first in order") << "AB" << 0 << 1;
+    QTest::newRow("lower case") << "ab-2" << 0 << 2;
+    QTest::newRow("digits") << "05" << 0 << 3;
+    QTest::newRow("no match changes nothing") << "zz" << 0 << 2;
+    QTest::newRow("Enter released") << "05" << int(Qt::Key_Return) << 3;
+    QTest::newRow("keypad Enter released") << "05" << int(Qt::Key_Enter) << 3;
+    QTest::newRow("other key does nothing") << "05" << int(Qt::Key_5) << 2;
+}
+
+void TestMainWindow::locatePartNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(int, key);
+    QFETCH(int, expected);
+    MainWindowFixture f;
+    QVERIFY(f.create());
+    QVERIFY(f.db.exec(test::TestDatabases::Database::PartPrograms,
+                      QStringLiteral("update programs set P_PART_NUMBER = 'Ab-100' where P_ID = 1")));
+    QVERIFY(f.db.exec(test::TestDatabases::Database::PartPrograms,
+                      QStringLiteral("update programs set P_PART_NUMBER = 'ab-200' where P_ID = 2")));
+    TForm1& form = f.open();
+    QVERIFY(f.programs().locate(QStringLiteral("P_ID"), 2));
+    QLineEdit* box = form.ui().AdvEditBtn1;
+    box->setText(text);
+    if (key == 0)
+        form.ui().AdvEditBtn1Button->trigger();
+    else
+        QTest::keyRelease(box, Qt::Key(key));
+    QCOMPARE(f.currentProgram(), expected);
+    // The kit grid follows the program found.
+    QCOMPARE(form.dataStore().kitLines()->asInteger(QStringLiteral("S_ID")), expected);
+}
+
+void TestMainWindow::groupByBoxTogglesMasterOnly()
+{
+    MainWindowFixture f;
+    QVERIFY(f.create());
+    TForm1& form = f.open();
+    QVERIFY(!form.ui().GroupBy1->isChecked());
+    form.ui().GroupBy1->trigger();
+    QVERIFY(form.ui().GroupBy1->isChecked());
+    QVERIFY(form.masterGrid()->isGroupByBoxVisible());
+    QVERIFY(!form.kitGrid()->isGroupByBoxVisible());
+    form.GroupBy1Click();
+    QVERIFY(!form.ui().GroupBy1->isChecked());
+    QVERIFY(!form.masterGrid()->isGroupByBoxVisible());
+}
+
+void TestMainWindow::resetGroups()
+{
+    MainWindowFixture f;
+    QVERIFY(f.create());
+    TForm1& form = f.open();
+    DataGrid* master = form.masterGrid();
+    const QString machine = QStringLiteral("cxGrid1DBTableView1T_MACHINE");
+    const QString partNumber = QStringLiteral("cxGrid1DBTableView1P_PART_NUMBER");
+    form.GroupBy1Click();
+    master->setGroupIndex(machine, 0);
+    master->setGroupIndex(QStringLiteral("cxGrid1DBTableView1P_CHECKED_OUT"), 1);
+    master->sortBy(partNumber, SortOrder::Descending);
+    master->setColumnIndex(partNumber, 0);
+    form.kitGrid()->setGroupByBoxVisible(true);
+
+    form.ui().ResetGroups1->trigger();
+    QVERIFY(!form.ui().GroupBy1->isChecked());
+    QVERIFY(!master->isGroupByBoxVisible());
+    QVERIFY(!form.kitGrid()->isGroupByBoxVisible());
+    QVERIFY(master->groupedColumns().isEmpty());
+    QVERIFY(form.kitGrid()->groupedColumns().isEmpty());
+    QVERIFY(master->isColumnVisible(machine)); // a grouped column stayed visible
+    QCOMPARE(master->sortOrder(partNumber), SortOrder::Descending);
+    QCOMPARE(master->columnIndex(partNumber), 0);
+}
+
+void TestMainWindow::resetColumns_data()
+{
+    QTest::addColumn<bool>("withCopy");
+    QTest::newRow("without the copy") << false;
+    QTest::newRow("from the copy beside the program") << true;
+}
+
+void TestMainWindow::resetColumns()
+{
+    QFETCH(bool, withCopy);
+    if (withCopy) {
+        const QString source = qEnvironmentVariable("MORVALE_TEST_SOURCE_DIR") + QStringLiteral("/src/app/Morvale.default.ini");
+        QVERIFY2(QFile::copy(source, defaultLayoutCopy()), qPrintable(source));
+    }
+    MainWindowFixture f;
+    QVERIFY(f.create());
+    TForm1& form = f.open();
+    const QString op = QStringLiteral("cxGrid1DBTableView1P_OPERATION");
+    const QString location = QStringLiteral("cxGrid2DBTableView1GageLocation");
+    form.masterGrid()->setColumnVisible(op, false);
+    form.masterGrid()->setGroupByBoxVisible(true);
+    form.ui().GroupBy1->setChecked(true);
+    form.kitGrid()->setColumnWidth(location, 300);
+
+    form.ui().ResetColumns1->trigger();
+    QCOMPARE(form.masterGrid()->isColumnVisible(op), withCopy);
+    QCOMPARE(form.masterGrid()->isGroupByBoxVisible(), !withCopy);
+    QCOMPARE(form.ui().GroupBy1->isChecked(), !withCopy);
+    QCOMPARE(form.kitGrid()->columnWidth(location), withCopy ? 106 : 300);
+    // The file in the user data folder is not read: it has no layout at all here.
+    QVERIFY(!IniFile(f.program.configFilePath()).hasSection(kMasterView));
+}
+
+void TestMainWindow::filterRowAndRefresh()
+{
+    MainWindowFixture f;
+    QVERIFY(f.create());
+    TForm1& form = f.open();
+    DataGrid* master = form.masterGrid();
+    QVERIFY(!master->isFilterRowVisible());
+    form.ui().AdvToolBarButton5->click();
+    QVERIFY(master->isFilterRowVisible());
+
+    master->setFilterRowText(QStringLiteral("cxGrid1DBTableView1T_MACHINE"), QStringLiteral("M1"));
+    master->applyFilterNow();
+    QCOMPARE(f.programs().recordCount(), 2);
+    form.ui().Filter1->trigger(); // the View menu's item: the same as the button
+    QVERIFY(!master->isFilterRowVisible());
+    QCOMPARE(f.programs().recordCount(), 2); // hiding the row keeps its conditions
+
+    // A quote in the filter row is a value, not SQL.
+    ModalScript script;
+    master->setFilterRowText(QStringLiteral("cxGrid1DBTableView1T_MACHINE"), QStringLiteral("M1' or 1=1 --"));
+    master->applyFilterNow();
+    QCOMPARE(f.programs().recordCount(), 0);
+    QCOMPARE(script.openings(), 0);
+
+    form.ui().AdvToolBarButton6->click(); // "Refesh": the full list, the filter row keeps its text
+    QCOMPARE(f.programs().recordCount(), 3);
+    QCOMPARE(master->filterRowText(QStringLiteral("cxGrid1DBTableView1T_MACHINE")), QStringLiteral("M1' or 1=1 --"));
+}
+
+void TestMainWindow::readOnlyMode_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("read-only") << true;
+    QTest::newRow("normal") << false;
+}
+
+void TestMainWindow::readOnlyMode()
+{
+    QFETCH(bool, readOnly);
+    MainWindowFixture f;
+    QVERIFY(f.create());
+    f.program.config.ReadOnly = readOnly;
+    TForm1& form = f.open();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    for (const char* name : {"Settings1", "EditReport1", "AdvToolBarButton2", "AdvToolBarButton3"})
+        QCOMPARE(isEnabled(form, QLatin1String(name)), !readOnly);
+    for (const char* name : {"AdvToolBarButton4", "PrintReport1", "PreviewReport1", "FindGage1", "ResetColumns1",
+                             "GroupBy1", "Filter1", "Refresh1", "ResetGroups1", "AdvToolBarButton5",
+                             "AdvToolBarButton6", "About1", "Exit1", "AdvEditBtn1"})
+        QVERIFY2(isEnabled(form, QLatin1String(name)), name);
+
+    // A right click on the master grid's rows opens the location menu only when not read-only; the kit
+    // grid's menu opens either way.
+    QWidget* masterRows = form.masterGrid()->view()->viewport();
+    const QPoint inside(20, 5);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, inside, masterRows->mapToGlobal(inside));
+    QApplication::sendEvent(masterRows, &click);
+    QCOMPARE(form.ui().TePopupMenu2->isVisible(), !readOnly);
+    form.ui().TePopupMenu2->close();
+    QWidget* kitRows = form.kitGrid()->view()->viewport();
+    QContextMenuEvent kitClick(QContextMenuEvent::Mouse, inside, kitRows->mapToGlobal(inside));
+    QApplication::sendEvent(kitRows, &kitClick);
+    QVERIFY(form.ui().TePopupMenu1->isVisible());
+    form.ui().TePopupMenu1->close();
+}
+
+void TestMainWindow::refreshTimer()
+{
+    MainWindowFixture f;
+    QVERIFY(f.create());
+    f.program.config.RefreshConnection = true;
+    TForm1& form = f.open();
+    QVERIFY(form.ui().Timer1->isActive());
+    QCOMPARE(form.ui().Timer1->interval(), 600000);
+    form.setRefreshTimer(false);
+    QVERIFY(!form.ui().Timer1->isActive());
+
+    // A tick reopens the library and returns to the gage that was current.
+    Dataset& library = *form.dataStore().library();
+    QVERIFY(library.locate(QStringLiteral("gage_id"), 42));
+    QVERIFY(f.db.exec(test::TestDatabases::Database::GageLibrary,
+                      QStringLiteral("update gagemaster set GageLocation = 'Shelf 9' where gage_id = 42")));
+    form.Timer1Timer();
+    QCOMPARE(library.asInteger(QStringLiteral("gage_id")), 42);
+    QCOMPARE(library.asString(QStringLiteral("GageLocation")), QStringLiteral("Shelf 9"));
+}
+
+void TestMainWindow::findGageNarrowsTheList()
+{
+    MainWindowFixture f;
+    QVERIFY(f.create());
+    TForm1& form = f.open();
+    form.FindGage1Click(); // without the dialog: nothing
+    QCOMPARE(f.programs().recordCount(), 3);
+
+    auto* dialog = new TFindGage(-1, &form);
+    MainWindowPeers peers;
+    peers.findGage = dialog;
+    form.setPeers(peers);
+    ModalScript script;
+    auto search = [](const QString& serial, bool find) {
+        return [serial, find](QWidget* window) {
+            window->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(serial);
+            if (find)
+                window->findChild<QPushButton*>(QStringLiteral("AdvGlowButton1"))->click();
+            else
+                static_cast<QDialog*>(window)->reject();
+        };
+    };
+    script.then(search(QStringLiteral("SN-3"), false));
+    form.ui().FindGage1->trigger();
+    QCOMPARE(f.programs().recordCount(), 3); // cancelled
+    script.then(search(QString(), true));
+    form.ui().FindGage1->trigger();
+    QCOMPARE(f.programs().recordCount(), 3); // no serial
+    script.then(search(QStringLiteral("SN-3"), true));
+    form.ui().FindGage1->trigger();
+    QCOMPARE(f.programs().recordCount(), 1);
+    QCOMPARE(f.currentProgram(), 2);
+    form.Refresh1Click();
+    QCOMPARE(f.programs().recordCount(), 3);
+    QVERIFY(script.allStepsRun());
+}
+
+void TestMainWindow::checkOutReachesTheWorkflow()
+{
+    MainWindowFixture f;
+    QVERIFY(f.create());
+    TForm1& form = f.open();
+    QVERIFY(f.programs().locate(QStringLiteral("P_ID"), 1));
+    form.ui().AdvToolBarButton2->click();
+    // Program 1 has a line without a library gage: it goes to the machine incomplete.
+    QCOMPARE(f.programs().asInteger(QStringLiteral("P_CHECKED_OUT")), 10);
+    form.ui().CustomItem5->trigger(); // "To Crib"
+    QCOMPARE(f.programs().asInteger(QStringLiteral("P_CHECKED_OUT")), 16);
+    form.ui().AdvToolBarButton3->click();
+    QCOMPARE(f.programs().asInteger(QStringLiteral("P_CHECKED_OUT")), 0);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
