@@ -101,12 +101,13 @@ void GridHeaderView::paintSection(QPainter* painter, const QRect& rect, int logi
     if (s.hasDropDown)
         label.setRight(label.right() - DropDownButtonWidth);
     if (s.sortOrder != SortOrder::None) {
-        QStyleOptionHeader arrow = opt;
-        arrow.rect = QRect(label.right() - SortArrowWidth + 1, rect.top() + (rect.height() - 8) / 2, SortArrowWidth - 4, 8);
-        // Qt's header arrows point the way the values shrink.
-        arrow.sortIndicator = s.sortOrder == SortOrder::Ascending ? QStyleOptionHeader::SortDown
-                                                                   : QStyleOptionHeader::SortUp;
-        style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &arrow, painter, this);
+        // Up for ascending, down for descending.
+        const QPointF c(label.right() - SortArrowWidth / 2.0 + 1, rect.top() + rect.height() / 2.0);
+        const qreal d = s.sortOrder == SortOrder::Ascending ? -1 : 1;
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(palette().color(QPalette::ButtonText));
+        painter->drawPolygon(QPolygonF{c + QPointF(-3.5, -2 * d), c + QPointF(3.5, -2 * d), c + QPointF(0, 2.5 * d)});
         label.setRight(label.right() - SortArrowWidth);
     }
     QStyleOptionHeader text = opt;
@@ -115,16 +116,16 @@ void GridHeaderView::paintSection(QPainter* painter, const QRect& rect, int logi
     style()->drawControl(QStyle::CE_HeaderLabel, &text, painter, this);
 
     if (s.hasDropDown) {
-        const QRect button = dropDownButtonRect(logicalIndex).intersected(rect);
-        if (s.dropDownActive) {
-            painter->fillRect(button.adjusted(1, 2, -1, -2), palette().color(QPalette::Highlight));
-        }
-        QStyleOption arrow;
-        arrow.initFrom(this);
-        arrow.rect = QRect(button.center().x() - 4, button.center().y() - 3, 9, 7);
-        if (s.dropDownActive)
-            arrow.palette.setColor(QPalette::ButtonText, palette().color(QPalette::HighlightedText));
-        style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, painter, this);
+        // A small button of its own, filled while the column's drop-down filters.
+        const QRectF button = QRectF(dropDownButtonRect(logicalIndex).intersected(rect)).adjusted(0.5, 2.5, -0.5, -2.5);
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(palette().color(s.dropDownActive ? QPalette::Highlight : QPalette::Mid));
+        painter->setBrush(s.dropDownActive ? palette().color(QPalette::Highlight) : palette().color(QPalette::Base));
+        painter->drawRoundedRect(button, 2, 2);
+        const QPointF c = button.center();
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(palette().color(s.dropDownActive ? QPalette::HighlightedText : QPalette::ButtonText));
+        painter->drawPolygon(QPolygonF{c + QPointF(-3, -1.5), c + QPointF(3, -1.5), c + QPointF(0, 2)});
     }
     painter->restore();
 }
@@ -180,6 +181,10 @@ void GridHeaderView::onSectionCountChanged()
         auto* editor = new QLineEdit(this);
         editor->setClearButtonEnabled(false);
         editor->setFrame(true);
+        editor->setToolTip(tr("Text: values beginning with it\n"
+                              "=x, <>x: equal, not equal\n"
+                              ">x, <x, >=x, <=x: greater, less\n"
+                              "= alone: empty; <> alone: not empty"));
         editor->hide();
         connect(editor, &QLineEdit::textEdited, this,
                 [this, logicalIndex](const QString& text) { emit filterTextEdited(logicalIndex, text); });

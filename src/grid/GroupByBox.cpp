@@ -49,7 +49,7 @@ void GroupByBox::setItems(const QVector<Item>& items)
         button->setObjectName(item.componentName + QStringLiteral("GroupButton"));
         button->setAutoRaise(true);
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        button->setArrowType(item.order == SortOrder::Descending ? Qt::UpArrow : Qt::DownArrow);
+        button->setArrowType(item.order == SortOrder::Descending ? Qt::DownArrow : Qt::UpArrow);
         button->setText(item.caption.isEmpty() ? item.componentName : item.caption);
         button->setToolTip(tr("Reverse the group order"));
         const QString component = item.componentName;
