@@ -414,17 +414,18 @@ void GridViewModel::relayout()
                 node = -1;
                 break;
             }
-            int found = -1;
-            for (int child : m_nodes.at(node).groups) {
+            // The children stand in the order of their keys: find the group by binary search.
+            const QVariant& wanted = id.path.at(level).second;
+            const bool descending = m_keys.at(level).order == SortOrder::Descending;
+            const auto order = [&](int child) {
                 const QVariant& key = m_keyValues.at(level).at(m_nodes.at(child).firstSourceRow);
-                const QVariant& wanted = id.path.at(level).second;
-                const bool same = m_compareText ? compareTexts(key.toString(), wanted.toString()) == 0
-                                                : compareValues(key, wanted) == 0;
-                if (same) {
-                    found = child;
-                    break;
-                }
-            }
+                const int c = m_compareText ? compareTexts(key.toString(), wanted.toString()) : compareValues(key, wanted);
+                return descending ? -c : c;
+            };
+            const QVector<int>& children = m_nodes.at(node).groups;
+            const auto it = std::lower_bound(children.cbegin(), children.cend(), 0,
+                                             [&](int child, int) { return order(child) < 0; });
+            const int found = it != children.cend() && order(*it) == 0 ? *it : -1;
             node = found;
         }
         if (node > 0)

@@ -218,7 +218,14 @@ void TestDatasetModel::postMovesRowBetweenGroups()
     QCOMPARE(view.groupText(m2), QStringLiteral("Machine: M2 (1 row)"));
     QCOMPARE(shownParts(view, m1), (QStringList{"050-100", "100-200"}));
 
+    // Turning the group order round moves the groups; their persistent indexes follow.
     QSignalSpy viewResets(&view, &QAbstractItemModel::modelReset);
+    view.setKeys({{4, SortOrder::Descending}}, {{1, SortOrder::Ascending}});
+    QCOMPARE(m1.row(), 1);
+    QCOMPARE(m2.row(), 0);
+    view.setKeys({{4, SortOrder::Ascending}}, {{1, SortOrder::Ascending}});
+    QCOMPARE(m1.row(), 0);
+
     programs->setRecNo(2); // 100-300 on M2
     programs->edit();
     programs->setAsString(QStringLiteral("T_MACHINE"), QStringLiteral("M1"));
