@@ -24,6 +24,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <malloc.h>
 #include <optional>
 
 using namespace morvale;
@@ -115,6 +116,8 @@ void runOne(QTextStream& out, const QString& backendName, DemoScale scale, const
         config.GageLibraryDBPath = folder;
     }
 
+    // The made data are freed; hand their memory back so that the peak below is the data store's own.
+    malloc_trim(0);
     resetPeakMemory();
     QuietPrompt prompt;
     DataStore store;
