@@ -378,7 +378,11 @@ void MorvaleCtl::makeDemo()
     }
 
     const QString pictures = folder + QStringLiteral("/pictures/");
-    DemoPictures::write(pictures);
+    try {
+        DemoPictures::write(pictures);
+    } catch (const AppError& error) {
+        throw CtlFailure(CtlExit::Refused, error.message());
+    }
     const DemoCrib crib = DemoCrib::make(*scale, pictures, QDateTime::currentDateTime());
     if (onServer) {
         DemoWriter::writeServer(crib, server);
