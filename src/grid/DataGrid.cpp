@@ -13,7 +13,6 @@
 
 #include <QActionGroup>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QMenu>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -29,9 +28,9 @@ const GridColumn& noColumn()
     return empty;
 }
 
-QString distinctKey(const QVariant& value)
+bool sameValue(const QVariant& a, const QVariant& b)
 {
-    return QString::number(value.metaType().id()) + QLatin1Char(':') + value.toString();
+    return a.metaType() == b.metaType() && a.toString() == b.toString();
 }
 } // namespace
 
@@ -481,20 +480,10 @@ QVector<DataGrid::DropDownItem> DataGrid::dropDownItems(const QString& component
     if (l < 0)
         return {};
     const GridColumn& c = column(l);
-    QHash<QString, DropDownItem> distinct;
     bool blanks = false;
-    const int rows = m_model->rowCount();
-    for (int r = 0; r < rows; ++r) {
-        const QVariant value = m_model->value(r, l);
-        if (value.isNull() || !value.isValid() || (value.metaType().id() == QMetaType::QString && value.toString().isEmpty())) {
-            blanks = true;
-            continue;
-        }
-        const QString key = distinctKey(value);
-        if (!distinct.contains(key))
-            distinct.insert(key, DropDownItem{c.groupText(value), value, false});
-    }
-    QVector<DropDownItem> items(distinct.cbegin(), distinct.cend());
+    QVector<DropDownItem> items;
+    for (const QVariant& value : m_model->distinctValues(l, &blanks))
+        items << DropDownItem{c.groupText(value), value, false};
     std::sort(items.begin(), items.end(), [](const DropDownItem& a, const DropDownItem& b) {
         const int t = QString::compare(a.text, b.text, Qt::CaseInsensitive);
         return t != 0 ? t < 0 : QString::compare(a.text, b.text) < 0;
@@ -613,7 +602,7 @@ QMenu* DataGrid::createDropDownMenu(const QString& componentName, QWidget* paren
         QAction* action = menu->addAction(item.text.isEmpty() ? QStringLiteral(" ") : item.text);
         action->setCheckable(true);
         action->setChecked(set && current.blanks == item.blanks
-                           && (item.blanks || distinctKey(current.value) == distinctKey(item.value)));
+                           && (item.blanks || sameValue(current.value, item.value)));
         group->addAction(action);
         connect(action, &QAction::triggered, this, [this, componentName, item] { setDropDownFilter(componentName, item); });
     }

@@ -83,6 +83,23 @@ QString DatasetModel::displayText(int row, int column) const
     return m_columns.at(column).displayText(value(row, column));
 }
 
+QVector<QVariant> DatasetModel::distinctValues(int column, bool* hasBlanks) const
+{
+    QHash<QString, QVariant> distinct;
+    bool blanks = false;
+    for (int r = 0; r < m_rowCount; ++r) {
+        const QVariant v = value(r, column);
+        if (v.isNull() || !v.isValid() || (v.metaType().id() == QMetaType::QString && v.toString().isEmpty())) {
+            blanks = true;
+            continue;
+        }
+        distinct.insert(QString::number(v.metaType().id()) + QLatin1Char(':') + v.toString(), v);
+    }
+    if (hasBlanks)
+        *hasBlanks = blanks;
+    return QVector<QVariant>(distinct.cbegin(), distinct.cend());
+}
+
 GridFilterCondition::FieldKind DatasetModel::fieldKind(int column) const
 {
     if (column < 0 || column >= m_columns.size())

@@ -46,6 +46,9 @@ public:
     bool isBound(int column) const { return fieldIndex(column) >= 0; }
     QVariant value(int row, int column) const;
     QString displayText(int row, int column) const;
+    // The different values of a column among the rows, in no particular order; null values and empty
+    // texts are left out and reported through hasBlanks.
+    QVector<QVariant> distinctValues(int column, bool* hasBlanks = nullptr) const;
     // The kind of the column's values: from the field's type, else from the values seen so far (Text
     // until a value is seen); kept while the dataset is closed.
     GridFilterCondition::FieldKind fieldKind(int column) const;
