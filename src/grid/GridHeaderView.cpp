@@ -192,12 +192,23 @@ void GridHeaderView::onSectionCountChanged()
                 [this, logicalIndex] { emit filterTextCommitted(logicalIndex); });
         m_editors.append(editor);
     }
+    nameEditors();
+    updateGeometries();
+}
+
+void GridHeaderView::nameEditors()
+{
     for (int i = 0; i < m_editors.size(); ++i) {
         const QString component = model() ? model()->headerData(i, Qt::Horizontal, DatasetModel::ComponentNameRole).toString()
                                           : QString();
         m_editors.at(i)->setObjectName(component + QStringLiteral("FilterRowEdit"));
     }
-    updateGeometries();
+}
+
+void GridHeaderView::reset()
+{
+    QHeaderView::reset();
+    nameEditors(); // the columns may have changed without changing their number
 }
 
 void GridHeaderView::positionEditors()

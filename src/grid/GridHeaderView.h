@@ -46,6 +46,7 @@ public:
     void setDragWillHide(bool hides);
 
     QSize sizeHint() const override;
+    void reset() override;
 
 signals:
     void sortClicked(int logicalIndex, Qt::KeyboardModifiers modifiers);
@@ -73,6 +74,7 @@ private:
     };
 
     void onSectionCountChanged();
+    void nameEditors();
     int filterRowHeight() const;
     bool isOnResizeHandle(const QPoint& pos) const;
     void startColumnDrag(const QPoint& globalPos);

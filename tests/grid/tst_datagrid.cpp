@@ -281,6 +281,27 @@ void TestDataGrid::headerDragGroupsMovesAndHides()
     sendMouse(header, QEvent::MouseButtonRelease, onFirst, Qt::NoButton);
     QCOMPARE(grid->columnIndex(m("P_PART_NUMBER")), 0);
 
+    // Along the header the header moves the column itself.
+    const int description = logical("P_PART_DESCRIPTION");
+    const QPoint descriptionMiddle(header->sectionViewportPosition(description) + 10, viewport->height() / 2);
+    sendMouse(header, QEvent::MouseButtonPress, descriptionMiddle, Qt::LeftButton);
+    sendMouse(header, QEvent::MouseMove, descriptionMiddle + QPoint(-20, 0), Qt::LeftButton);
+    sendMouse(header, QEvent::MouseMove, onFirst, Qt::LeftButton);
+    sendMouse(header, QEvent::MouseButtonRelease, onFirst, Qt::NoButton);
+    QCOMPARE(grid->columnIndex(m("P_PART_DESCRIPTION")), 0);
+
+    // Dragging a section's edge resizes it, even when the pointer strays below the header.
+    const int id = logical("P_ID");
+    const int width = header->sectionSize(id);
+    const QPoint edge(header->sectionViewportPosition(id) + width - 1, viewport->height() / 2);
+    sendMouse(header, QEvent::MouseButtonPress, edge, Qt::LeftButton);
+    sendMouse(header, QEvent::MouseMove, edge + QPoint(30, 0), Qt::LeftButton);
+    sendMouse(header, QEvent::MouseMove, edge + QPoint(30, 60), Qt::LeftButton);
+    QVERIFY(!header->isColumnDragActive());
+    sendMouse(header, QEvent::MouseButtonRelease, edge + QPoint(30, 60), Qt::NoButton);
+    QCOMPARE(grid->columnWidth(m("P_ID")), width + 30);
+    QVERIFY(grid->isColumnVisible(m("P_ID")));
+
     // Escape ends a drag without a change.
     dragHeader(header, logical("P_ID"), QPoint(10, grid->height() + 100), false);
     QVERIFY(header->isColumnDragActive());
