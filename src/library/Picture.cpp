@@ -3,6 +3,7 @@
 #include "config/AppError.h"
 
 #include <QPainter>
+#include <QPicture>
 #include <QSvgRenderer>
 
 namespace morvale {
@@ -24,15 +25,26 @@ Picture Picture::fromSvg(const QByteArray& svg, const QString& invalidMessage)
     return picture;
 }
 
+Picture Picture::fromPicture(const QPicture& drawing, const QRectF& bounds, const QSizeF& naturalSize)
+{
+    Picture picture;
+    picture.m_drawing = std::make_shared<QPicture>(drawing);
+    picture.m_drawingBounds = bounds;
+    picture.m_drawingSize = naturalSize;
+    return picture;
+}
+
 bool Picture::isNull() const
 {
-    return m_svg == nullptr && m_image.isNull();
+    return m_svg == nullptr && m_drawing == nullptr && m_image.isNull();
 }
 
 QSizeF Picture::size() const
 {
     if (m_svg)
         return m_svg->viewBoxF().size();
+    if (m_drawing)
+        return m_drawingSize;
     return QSizeF(m_image.size());
 }
 
@@ -42,6 +54,14 @@ void Picture::draw(QPainter& painter, const QRectF& target) const
         return;
     if (m_svg) {
         m_svg->render(&painter, target);
+    } else if (m_drawing) {
+        painter.save();
+        painter.setClipRect(target, Qt::IntersectClip);
+        painter.translate(target.topLeft());
+        painter.scale(target.width() / m_drawingBounds.width(), target.height() / m_drawingBounds.height());
+        painter.translate(-m_drawingBounds.topLeft());
+        painter.drawPicture(0, 0, *m_drawing);
+        painter.restore();
     } else if (!m_image.isNull()) {
         painter.save();
         painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -155,7 +155,7 @@ Picture PictureLoader::decode(const QByteArray& data, Type type)
     case Type::Jpeg:
         return Picture::fromImage(JpegDecoder::decode(data, kMaxImageBytes));
     case Type::Metafile:
-        return Picture::fromSvg(WmfDecoder::toSvg(data), kMetafileInvalid);
+        return WmfDecoder::decode(data);
     case Type::EnhancedMetafile:
         return Picture::fromSvg(EmfDecoder::toSvg(data), kMetafileInvalid);
     }

@@ -30,17 +30,23 @@ private:
 
 void MetafileWriter::addRectangle(const QRect& rect, const QColor& fill, const QColor& pen, int penWidth)
 {
-    m_shapes.append({Shape::Rectangle, rect, {}, fill, pen, penWidth});
+    m_shapes.append({Shape::Rectangle, rect, {}, fill, pen, penWidth, {}});
 }
 
 void MetafileWriter::addEllipse(const QRect& rect, const QColor& fill, const QColor& pen, int penWidth)
 {
-    m_shapes.append({Shape::Ellipse, rect, {}, fill, pen, penWidth});
+    m_shapes.append({Shape::Ellipse, rect, {}, fill, pen, penWidth, {}});
 }
 
 void MetafileWriter::addPolygon(const QVector<QPoint>& points, const QColor& fill, const QColor& pen, int penWidth)
 {
-    m_shapes.append({Shape::Polygon, {}, points, fill, pen, penWidth});
+    m_shapes.append({Shape::Polygon, {}, points, fill, pen, penWidth, {}});
+}
+
+void MetafileWriter::addText(const QPoint& baseline, const QString& text, int height, const QColor& colour)
+{
+    Shape shape{Shape::Text, QRect(0, 0, 0, height), {baseline}, colour, colour, 1, text};
+    m_shapes.append(shape);
 }
 
 QByteArray MetafileWriter::wmf(int unitsPerInch) const
@@ -55,6 +61,29 @@ QByteArray MetafileWriter::wmf(int unitsPerInch) const
     record(0x020B, Writer().i16(0).i16(0));                 // SETWINDOWORG y, x
     record(0x020C, Writer().i16(m_height).i16(m_width));    // SETWINDOWEXT y, x
     for (const Shape& shape : m_shapes) {
+        if (shape.kind == Shape::Text) {
+            QByteArray face("Arial");
+            face.append('\0');
+            if (face.size() % 2)
+                face.append('\0');
+            Writer font;
+            font.i16(-shape.rect.height()).i16(0).i16(0).i16(0).i16(400);
+            font.bytes(QByteArray(8, '\0')).bytes(face);
+            record(0x02FB, font);                                   // CREATEFONTINDIRECT, slot 0
+            record(0x012D, Writer().u16(0));                        // SELECTOBJECT
+            record(0x0209, Writer().u32(colorRef(shape.fill)));     // SETTEXTCOLOR
+            record(0x0102, Writer().u16(1).u16(0));                 // SETBKMODE transparent
+            record(0x012E, Writer().u16(24));                       // SETTEXTALIGN baseline
+            QByteArray text = shape.text.toLatin1();
+            Writer out;
+            out.u16(int(text.size()));
+            if (text.size() % 2)
+                text.append('\0');
+            out.bytes(text).i16(shape.points[0].y()).i16(shape.points[0].x());
+            record(0x0521, out);                                    // TEXTOUT
+            record(0x01F0, Writer().u16(0));
+            continue;
+        }
         record(0x02FC, Writer().u16(0).u32(colorRef(shape.fill)).u16(0));                       // brush, slot 0
         record(0x02FA, Writer().u16(0).i16(shape.penWidth).i16(0).u32(colorRef(shape.pen)));  // pen, slot 1
         record(0x012D, Writer().u16(0));
@@ -67,6 +96,8 @@ QByteArray MetafileWriter::wmf(int unitsPerInch) const
                    Writer().i16(r.bottom() + 1).i16(r.right() + 1).i16(r.top()).i16(r.left()));
             break;
         }
+        case Shape::Text:
+            break;
         case Shape::Polygon: {
             Writer points;
             points.i16(int(shape.points.size()));
@@ -111,6 +142,8 @@ QByteArray MetafileWriter::emf() const
         records.append(r.data());
     };
     for (const Shape& shape : m_shapes) {
+        if (shape.kind == Shape::Text)
+            continue;
         record(39, Writer().u32(1).u32(0).u32(colorRef(shape.fill)).u32(0));                           // brush 1
         record(38, Writer().u32(2).u32(0).i32(shape.penWidth).i32(0).u32(colorRef(shape.pen)));       // pen 2
         record(37, Writer().u32(1));
@@ -135,6 +168,8 @@ QByteArray MetafileWriter::emf() const
             record(3, points); // POLYGON
             break;
         }
+        case Shape::Text:
+            break;
         }
         record(40, Writer().u32(1)); // DELETEOBJECT
         record(40, Writer().u32(2));

@@ -13,12 +13,13 @@ class MetafileWriter
 public:
     struct Shape
     {
-        enum Kind { Rectangle, Ellipse, Polygon } kind;
+        enum Kind { Rectangle, Ellipse, Polygon, Text } kind;
         QRect rect;              // Rectangle, Ellipse
         QVector<QPoint> points;  // Polygon
         QColor fill;
         QColor pen;
         int penWidth = 1;
+        QString text;            // Text: drawn in Arial with its baseline at points[0], rect.height() high
     };
 
     // The picture covers the logical rectangle (0, 0, width, height).
@@ -27,6 +28,8 @@ public:
     void addRectangle(const QRect& rect, const QColor& fill, const QColor& pen = Qt::black, int penWidth = 1);
     void addEllipse(const QRect& rect, const QColor& fill, const QColor& pen = Qt::black, int penWidth = 1);
     void addPolygon(const QVector<QPoint>& points, const QColor& fill, const QColor& pen = Qt::black, int penWidth = 1);
+    // WMF only.
+    void addText(const QPoint& baseline, const QString& text, int height, const QColor& colour);
 
     // Placeable WMF with unitsPerInch logical units to the inch.
     QByteArray wmf(int unitsPerInch = 96) const;

@@ -78,6 +78,8 @@ private slots:
     void initTestCase();
     void loadsEveryType_data();
     void loadsEveryType();
+    void metafileShapes_data();
+    void metafileShapes();
     void failedLoads_data();
     void failedLoads();
     void hugeJpegIsDecodedSmaller();
@@ -153,6 +155,46 @@ void TestPictures::loadsEveryType()
     }
     QVERIFY2(near(canvas.pixel(10, 20), kRed), qPrintable(QColor(canvas.pixel(10, 20)).name()));
     QVERIFY2(near(canvas.pixel(70, 20), kBlue), qPrintable(QColor(canvas.pixel(70, 20)).name()));
+}
+
+// Each kind of shape comes out filled with its exact colour, centred where the file puts it.
+void TestPictures::metafileShapes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QColor fill(30, 160, 90);
+    MetafileWriter ellipse(40, 20);
+    ellipse.addRectangle(QRect(0, 0, 40, 20), Qt::white, Qt::white);
+    ellipse.addEllipse(QRect(10, 2, 20, 16), fill, fill);
+    MetafileWriter polygon(40, 20);
+    polygon.addRectangle(QRect(0, 0, 40, 20), Qt::white, Qt::white);
+    polygon.addPolygon({{20, 0}, {40, 20}, {0, 20}}, fill, fill);
+    MetafileWriter text(40, 20);
+    text.addRectangle(QRect(0, 0, 40, 20), Qt::white, Qt::white);
+    text.addText({0, 8}, QStringLiteral("SN"), 8, Qt::black);
+    text.addEllipse(QRect(10, 2, 20, 16), fill, fill);
+
+    QTest::newRow("wmf ellipse") << "ellipse.wmf" << ellipse.wmf();
+    QTest::newRow("emf ellipse") << "ellipse.emf" << ellipse.emf();
+    QTest::newRow("wmf polygon") << "polygon.wmf" << polygon.wmf();
+    QTest::newRow("emf polygon") << "polygon.emf" << polygon.emf();
+    QTest::newRow("wmf with text") << "text.wmf" << text.wmf();
+}
+
+void TestPictures::metafileShapes()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+
+    const Picture picture = PictureLoader::load(write(name, bytes));
+    QImage canvas(80, 40, QImage::Format_RGB32);
+    canvas.fill(Qt::magenta);
+    QPainter painter(&canvas);
+    picture.draw(painter, QRectF(0, 0, 80, 40));
+    painter.end();
+    QCOMPARE(QColor(canvas.pixel(40, 24)), QColor(30, 160, 90));
+    QCOMPARE(QColor(canvas.pixel(2, 4)), QColor(Qt::white));
 }
 
 void TestPictures::failedLoads_data()
