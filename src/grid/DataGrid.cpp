@@ -753,8 +753,8 @@ int DataGrid::visibleColumnCount() const
 void DataGrid::onColumnDragMoved(int logicalIndex, const QPoint& globalPos)
 {
     Q_UNUSED(logicalIndex)
-    const bool box = m_groupingAllowed && overGroupByBox(globalPos);
-    m_groupByBox->setDropHighlight(box);
+    const bool box = overGroupByBox(globalPos);
+    m_groupByBox->setDropHighlight(box && m_groupingAllowed);
     m_header->setDragWillHide(!box && !overHeader(globalPos) && visibleColumnCount() > 1);
 }
 

@@ -311,11 +311,12 @@ void TestDataGrid::headerDragGroupsMovesAndHides()
     QVERIFY(grid->isColumnVisible(m("P_ID")));
     QVERIFY(grid->sortedColumns().isEmpty());
 
-    // A grid that does not group hides a header dropped on its box instead of grouping.
+    // A grid that does not group leaves a header dropped on its box as it was.
     grid->ungroupAll();
     grid->setGroupingAllowed(false);
     dragHeader(header, logical("P_FIG_CODE"), box);
     QVERIFY(grid->groupedColumns().isEmpty());
+    QVERIFY(grid->isColumnVisible(m("P_FIG_CODE")));
 }
 
 void TestDataGrid::quickListOfColumns()
