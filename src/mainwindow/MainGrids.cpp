@@ -67,7 +67,7 @@ QVector<GridColumn> MainGrids::masterColumns()
     operation.headerAlignment = Qt::AlignHCenter;
     GridColumn description = column(view, QStringLiteral("P_PART_DESCRIPTION"), tr("Description"), 170);
     description.headerAlignment = Qt::AlignHCenter;
-    GridColumn machine = column(view, QStringLiteral("T_MACHINE"), tr("Machine"), 110);
+    GridColumn machine = column(view, QStringLiteral("T_MACHINE"), tr("Machine"), 150);
     machine.hasFilterDropDown = true;
 
     return {
@@ -76,7 +76,7 @@ QVector<GridColumn> MainGrids::masterColumns()
         operation,
         description,
         machine,
-        column(view, QStringLiteral("P_OP_DESCRIPTION"), tr("Op Descrip"), 120),
+        column(view, QStringLiteral("P_OP_DESCRIPTION"), tr("Op Descrip"), 140),
         column(view, QStringLiteral("P_FIG_CODE"), QString(), 80),
         column(view, QStringLiteral("P_ID"), QString(), 60),
     };
@@ -98,7 +98,7 @@ QVector<GridColumn> MainGrids::kitColumns()
         column(view, QStringLiteral("GageSN"), QString(), 81),
         column(view, QStringLiteral("Suffix"), QString(), 49),
         column(view, QStringLiteral("GageLocation"), tr("Location"), 106),
-        column(view, QStringLiteral("GageDescription"), tr("Description"), 170),
+        column(view, QStringLiteral("GageDescription"), tr("Description"), 210),
         column(view, QStringLiteral("PictureLink"), QString(), 140),
         column(view, QStringLiteral("S_COUNTER"), QString(), 70),
         column(view, QStringLiteral("S_ID"), QString(), 50),
