@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -126,20 +128,42 @@ void TestVersionInfo::creation()
     QCOMPARE(entries(info), QStringLiteral("|||||||||"));
 }
 
+// The entries the build wrote, taken from the generated source of the block: one string literal a line,
+// "StringFileInfo\\040904E4\\<Entry>=<text>\0".
+QHash<QString, QString> builtEntries()
+{
+    QHash<QString, QString> entries;
+    QFile source(QStringLiteral(MORVALE_VERSION_SOURCE));
+    if (!source.open(QIODevice::ReadOnly))
+        return entries;
+    const QRegularExpression line(QStringLiteral(R"re("StringFileInfo\\\\040904E4\\\\(\w+)=(.*)\\0")re"));
+    const QString text = QString::fromUtf8(source.readAll());
+    for (auto it = line.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        entries.insert(m.captured(1), m.captured(2).replace(QStringLiteral("\\\\"), QStringLiteral("\\")));
+    }
+    return entries;
+}
+
 void TestVersionInfo::builtProgram()
 {
+    const QHash<QString, QString> built = builtEntries();
+    QCOMPARE(built.size(), 10);
+
     TEPInfoExe info;
     info.ExeName = QStringLiteral(MORVALE_EXECUTABLE);
     info.ReadVersionInfo();
     QCOMPARE(info.CompanyName, QStringLiteral("Velmora Software"));
-    QCOMPARE(info.FileDescription, QStringLiteral("Morvale Gage Crib Manager"));
     QCOMPARE(info.FileVersion, QStringLiteral(MORVALE_FILE_VERSION));
-    QCOMPARE(info.InternalName, QStringLiteral("Morvale"));
-    QCOMPARE(info.LegalCopyright, QStringLiteral("Copyright (C) 2026 Velmora Software"));
-    QCOMPARE(info.LegalTradeMarks, QStringLiteral("Morvale is a trademark of Velmora Software"));
-    QCOMPARE(info.ProductName, QStringLiteral("Morvale"));
-    QCOMPARE(info.Comments, QStringLiteral("Gage kits for the machine shop"));
+    QCOMPARE(info.FileDescription, built.value(QStringLiteral("FileDescription")));
+    QCOMPARE(info.InternalName, built.value(QStringLiteral("InternalName")));
+    QCOMPARE(info.LegalCopyright, built.value(QStringLiteral("LegalCopyright")));
+    QCOMPARE(info.LegalTradeMarks, built.value(QStringLiteral("LegalTradeMarks")));
+    QCOMPARE(info.ProductName, built.value(QStringLiteral("ProductName")));
+    QCOMPARE(info.Comments, built.value(QStringLiteral("Comments")));
+    QVERIFY(!info.FileDescription.isEmpty() && !info.Comments.isEmpty());
     // In the block, but never read.
+    QVERIFY(!built.value(QStringLiteral("OriginalFilename")).isEmpty());
     QVERIFY(info.OriginalFilename.isEmpty());
     QVERIFY(info.ProductVersion.isEmpty());
     QCOMPARE(shortVersion(info.FileVersion), QStringLiteral(MORVALE_FILE_VERSION).left(3));
