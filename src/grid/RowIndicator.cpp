@@ -9,10 +9,11 @@ namespace morvale {
 RowIndicator::RowIndicator(QTreeView* view, QWidget* parent)
     : QWidget(parent)
     , m_view(view)
+    , m_viewport(view->viewport())
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     // Whatever repaints the rows (scrolling, a new current row, new rows) repaints the marks too.
-    m_view->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 QSize RowIndicator::sizeHint() const
@@ -22,7 +23,7 @@ QSize RowIndicator::sizeHint() const
 
 bool RowIndicator::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_view && watched == m_view->viewport() && (event->type() == QEvent::Paint || event->type() == QEvent::Resize))
+    if (watched == m_viewport && (event->type() == QEvent::Paint || event->type() == QEvent::Resize))
         update();
     return QWidget::eventFilter(watched, event);
 }

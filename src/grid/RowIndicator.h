@@ -26,6 +26,7 @@ protected:
 
 private:
     QPointer<QTreeView> m_view;
+    QPointer<QWidget> m_viewport; // watched without asking the view, which may be going away
 };
 
 } // namespace morvale
