@@ -1,0 +1,248 @@
+#include "library/TGageChoice.h"
+
+#include "config/AppConfig.h"
+#include "config/IniFile.h"
+#include "data/DataStore.h"
+#include "grid/DataGrid.h"
+#include "grid/GridLayoutStore.h"
+#include "library/TSingleImage.h"
+#include "ui/ErrorBox.h"
+#include "ui/ScreenCentering.h"
+#include "ui/StatusImages.h"
+#include "workflow/GageAlternates.h"
+#include "workflow/PictureField.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace morvale {
+
+namespace {
+
+QToolButton* addButton(QToolBar* bar, const char* name, const QString& caption, int picture)
+{
+    auto* button = new QToolButton(bar);
+    button->setObjectName(QLatin1String(name));
+    button->setText(caption);
+    button->setIcon(StatusImages::icon(picture));
+    button->setIconSize(bar->iconSize());
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    bar->addWidget(button);
+    return button;
+}
+
+GridColumn column(const char* component, const char* field, const QString& caption)
+{
+    GridColumn c;
+    c.componentName = QStringLiteral("cxGrid1DBTableView1") + QLatin1String(component);
+    c.fieldName = QLatin1String(field);
+    c.caption = caption;
+    return c;
+}
+
+} // namespace
+
+TGageChoice::TGageChoice(DataStore* store, UserPrompt& prompt, const AppConfig& config, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+      m_store(store), m_prompt(prompt), m_config(config)
+{
+    setObjectName(QLatin1String(FormName));
+    setWindowTitle(GageAlternates::initialCaption());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildToolBar();
+    layout->addWidget(m_toolBar);
+    buildGrid();
+    layout->addWidget(m_grid, 1);
+    buildPopupMenu();
+
+    resize(kInitialClientSize);
+    new ScreenCentering(this);
+
+    if (m_store && m_store->isBound()) {
+        m_alternates = std::make_unique<GageAlternates>(*m_store->programs(), *m_store->kitLines(),
+                                                        *m_store->library(), *m_store->partProgramConnection(),
+                                                        m_prompt);
+        m_alternates->setCaptionHandler([this](const QString& caption) { setCaption(caption); });
+        m_grid->setDataset(m_store->library());
+    }
+    FormCreate();
+}
+
+TGageChoice::~TGageChoice()
+{
+    m_grid->setDataset(nullptr);
+}
+
+void TGageChoice::buildToolBar()
+{
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("AdvToolBar1"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setFixedHeight(kToolBandHeight);
+    m_toolBar->setIconSize(QSize(StatusImages::NominalSize * 3 / 2, StatusImages::NominalSize * 3 / 2));
+    m_exitButton = addButton(m_toolBar, "AdvToolBarButton1", QStringLiteral("Exit"), StatusImages::ExitDoor);
+    m_toolBar->addSeparator();
+    m_substituteButton =
+        addButton(m_toolBar, "AdvToolBarButton2", QStringLiteral("Substitute"), StatusImages::Substitute);
+    connect(m_exitButton, &QToolButton::clicked, this, &TGageChoice::AdvToolBarButton1Click);
+    connect(m_substituteButton, &QToolButton::clicked, this, &TGageChoice::AdvToolBarButton2Click);
+}
+
+void TGageChoice::buildGrid()
+{
+    m_grid = new DataGrid(QStringLiteral("cxGrid1"), QStringLiteral("cxGrid1DBTableView1"), this);
+
+    GridColumn in = column("CheckedOut", "CheckedOut", QStringLiteral("IN"));
+    in.headerAlignment = Qt::AlignHCenter;
+    in.alignmentHorz = AlignmentHorz::Center;
+    in.statusItems = {
+        {0, QStringLiteral("IN"), StatusImages::House},
+        {1, QStringLiteral("OUT"), StatusImages::Cross},
+        {15, QStringLiteral("Calibration"), StatusImages::Wrench},
+        {18, QStringLiteral("PERMANENT"), StatusImages::PermanentGear},
+        {10, QStringLiteral("Machine Incomplete"), StatusImages::MachineIncompletePin},
+        {16, QStringLiteral("CRIB"), StatusImages::CribTray},
+        {17, QStringLiteral("CRIB INCOMPLETE"), StatusImages::CribIncompleteTray},
+    };
+    m_grid->setColumns({
+        in,
+        column("Gage_ID", "gage_id", QStringLiteral("gage_id")),
+        column("GageSN", "GageSN", QStringLiteral("GageSN")),
+        column("Suffix", "Suffix", QStringLiteral("Suffix")),
+        column("GageDescription", "GageDescription", QStringLiteral("Description")),
+        column("GageLocation", "GageLocation", QStringLiteral("Location")),
+        column("PictureLink", "PictureLink", QStringLiteral("PictureLink")),
+        column("Active", "Active", QStringLiteral("Active")),
+        column("CheckedOutKit", "CheckedOutKit", QStringLiteral("Kit#")),
+        column("Machine", "Machine", QStringLiteral("Machine")),
+    });
+    m_grid->setRowIndicatorVisible(true);
+    m_grid->setGroupingAllowed(false);
+    m_grid->setGroupByBoxVisible(false);
+}
+
+void TGageChoice::buildPopupMenu()
+{
+    m_popupMenu = new QMenu(this);
+    m_popupMenu->setObjectName(QStringLiteral("TePopupMenu1"));
+    const struct
+    {
+        const char* caption;
+        void (TGageChoice::*handler)();
+    } items[] = {
+        {"Jump to Kit", &TGageChoice::CustomItem1Click}, {"Check-In", &TGageChoice::CustomItem2Click},
+        {"Check-Out", &TGageChoice::CustomItem3Click},   {"Picture", &TGageChoice::CustomItem4Click},
+        {"Refresh", &TGageChoice::CustomItem5Click},
+    };
+    for (int i = 0; i < 5; ++i) {
+        QAction* action = m_popupMenu->addAction(QLatin1String(items[i].caption));
+        action->setObjectName(QStringLiteral("CustomItem%1").arg(i + 1));
+        connect(action, &QAction::triggered, this, items[i].handler);
+        m_items[i] = action;
+    }
+    connect(m_grid, &DataGrid::rowContextMenuRequested, this,
+            [this](const QPoint& globalPos) { m_popupMenu->popup(globalPos); });
+}
+
+void TGageChoice::FormCreate()
+{
+    // The layout of the copy beside the program, not the user's file: the window starts the same each run.
+    const IniFile defaults(QCoreApplication::applicationDirPath() + QStringLiteral("/Morvale.ini"));
+    restoreLayout(defaults);
+
+    if (m_store && m_store->isBound())
+        ErrorBox::runGuarded(this, [this] { m_store->library()->open(); });
+
+    if (m_config.ReadOnly) {
+        m_substituteButton->setEnabled(false);
+        for (int i = 0; i < 3; ++i)
+            m_items[i]->setEnabled(false);
+    }
+}
+
+QAction* TGageChoice::popupItem(int number) const
+{
+    return number >= 1 && number <= 5 ? m_items[number - 1] : nullptr;
+}
+
+void TGageChoice::storeLayout(IniFile& file) const
+{
+    GridLayoutStore::store(*m_grid, file, QLatin1String(FormName));
+}
+
+bool TGageChoice::restoreLayout(const IniFile& file)
+{
+    return GridLayoutStore::restore(*m_grid, file, QLatin1String(FormName));
+}
+
+void TGageChoice::showAlternates()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void TGageChoice::setCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+}
+
+void TGageChoice::run(const std::function<void(GageAlternates&)>& command)
+{
+    if (!m_alternates)
+        return;
+    ErrorBox::runGuarded(this, [&] { command(*m_alternates); });
+}
+
+void TGageChoice::AdvToolBarButton1Click()
+{
+    hide();
+}
+
+void TGageChoice::AdvToolBarButton2Click()
+{
+    run([](GageAlternates& alternates) { alternates.substitute(); });
+}
+
+void TGageChoice::CustomItem1Click()
+{
+    run([](GageAlternates& alternates) { alternates.jumpToKit(); });
+}
+
+void TGageChoice::CustomItem2Click()
+{
+    run([](GageAlternates& alternates) { alternates.checkInGage(); });
+}
+
+void TGageChoice::CustomItem3Click()
+{
+    run([](GageAlternates& alternates) { alternates.checkOutGage(); });
+}
+
+void TGageChoice::CustomItem4Click()
+{
+    if (!m_store || !m_store->isBound())
+        return;
+    ErrorBox::runGuarded(this, [this] {
+        const QString path = PictureField::filePathOfCurrentRow(*m_store->library(), m_config);
+        if (!path.isEmpty())
+            ShowImageFile(path);
+    });
+}
+
+void TGageChoice::CustomItem5Click()
+{
+    run([](GageAlternates& alternates) { alternates.refresh(); });
+}
+
+} // namespace morvale

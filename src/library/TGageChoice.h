@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QToolBar;
+class QToolButton;
+
+namespace morvale {
+
+struct AppConfig;
+class DataGrid;
+class DataStore;
+class GageAlternates;
+class IniFile;
+class UserPrompt;
+
+// The gage alternates window `GageChoice`: the library gages the shared library dataset holds, with the
+// Substitute command that puts one on the current kit line and the gage commands of its popup menu. Not
+// modal, on top of other windows; "Exit" and the close box hide it. Created once at start-up after the
+// main window has bound its datasets; without them (a start that stopped early) it shows an empty grid
+// and its commands do nothing.
+class TGageChoice final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TGageChoice)
+
+public:
+    // store may be null or unbound. prompt shows the commands' notices and questions and the wait
+    // cursor; config is read for read-only mode (at creation) and path substitution (at each picture).
+    TGageChoice(DataStore* store, UserPrompt& prompt, const AppConfig& config, QWidget* parent = nullptr);
+    ~TGageChoice() override;
+
+    static constexpr auto FormName = "GageChoice";
+    static constexpr QSize kInitialClientSize{433, 261};
+    static constexpr int kToolBandHeight = 43;
+
+    DataGrid* grid() const { return m_grid; }
+    QToolButton* exitButton() const { return m_exitButton; }
+    QToolButton* substituteButton() const { return m_substituteButton; }
+    QMenu* popupMenu() const { return m_popupMenu; }
+    // The popup items "Jump to Kit", "Check-In", "Check-Out", "Picture", "Refresh" (CustomItem1..5).
+    QAction* popupItem(int number) const;
+    // The window's gage commands; null without a bound data store.
+    GageAlternates* alternates() const { return m_alternates.get(); }
+
+    // The grid's layout under the sections of "GageChoice.cxGrid1DBTableView1".
+    void storeLayout(IniFile& file) const;
+    bool restoreLayout(const IniFile& file);
+
+    // Shows the window, or keeps it shown, and brings it to the front (Choose Alternate).
+    void showAlternates();
+
+public slots:
+    // Captions given by the commands ("Gage Alternates - " and a serial, "Gage Alterternates").
+    void setCaption(const QString& caption);
+
+    void AdvToolBarButton1Click(); // Exit
+    void AdvToolBarButton2Click(); // Substitute
+    void CustomItem1Click();       // Jump to Kit
+    void CustomItem2Click();       // Check-In
+    void CustomItem3Click();       // Check-Out
+    void CustomItem4Click();       // Picture
+    void CustomItem5Click();       // Refresh
+
+private:
+    void FormCreate();
+    void buildToolBar();
+    void buildGrid();
+    void buildPopupMenu();
+    // Runs a command with the one error handler: a database error ends it and shows the error box.
+    void run(const std::function<void(GageAlternates&)>& command);
+
+    DataStore* m_store;
+    UserPrompt& m_prompt;
+    const AppConfig& m_config;
+    std::unique_ptr<GageAlternates> m_alternates;
+    QToolBar* m_toolBar = nullptr;
+    QToolButton* m_exitButton = nullptr;
+    QToolButton* m_substituteButton = nullptr;
+    DataGrid* m_grid = nullptr;
+    QMenu* m_popupMenu = nullptr;
+    QAction* m_items[5] = {};
+};
+
+} // namespace morvale
