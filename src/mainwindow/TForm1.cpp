@@ -5,10 +5,7 @@
 #include "data/DataStore.h"
 #include "grid/DataGrid.h"
 #include "grid/GridLayoutStore.h"
-#if __has_include("library/TGageChoice.h")
 #include "library/TGageChoice.h"
-#define MORVALE_HAVE_GAGECHOICE 1
-#endif
 #include "mainwindow/ClientPanel.h"
 #include "mainwindow/MainGrids.h"
 #include "reports/ReportCommands.h"
@@ -32,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -74,21 +72,12 @@ TForm1::TForm1(Program& program, UserPrompt* prompt, QWidget* parent)
     FormCreate();
 }
 
-QWidget* TForm1::gageChoiceWindow() const
-{
-#ifdef MORVALE_HAVE_GAGECHOICE
-    return m_peers.gageChoice;
-#else
-    return nullptr;
-#endif
-}
-
 TForm1::~TForm1()
 {
     // The windows made after this one work on its datasets: they go first, then the grids let go of the
     // datasets, then the data store closes them.
     const QWidget* const owned[] = {m_peers.findGage,    m_peers.singleImage, m_peers.about,
-                                    m_peers.printReport, gageChoiceWindow(),  m_peers.settings};
+                                    m_peers.printReport, m_peers.gageChoice,  m_peers.settings};
     for (const QWidget* window : owned) {
         if (window && window->parent() == this)
             delete window;
@@ -253,6 +242,14 @@ void TForm1::setPeers(const MainWindowPeers& peers)
     if (m_peers.settings)
         connect(m_peers.settings, &TSettings::refreshConnectionChanged, this, &TForm1::setRefreshTimer,
                 Qt::UniqueConnection);
+    if (m_workflow) {
+        // Check-out, check-in and Choose Alternate give the alternates window its caption.
+        QPointer<TGageChoice> window = m_peers.gageChoice;
+        m_workflow->setCaptionHandler([window](const QString& caption) {
+            if (window)
+                window->setCaption(caption);
+        });
+    }
 }
 
 void TForm1::setReportEngine(ReportEngine* engine)
@@ -314,10 +311,8 @@ void TForm1::FormClose()
         file.writeInteger(section, QStringLiteral("FindIndex"), m_peers.findGage ? m_peers.findGage->lookInIndex() : m_program.config.FindIndex);
         GridLayoutStore::store(*m_masterGrid, file, QLatin1String(MainGrids::kFormName));
         GridLayoutStore::store(*m_kitGrid, file, QLatin1String(MainGrids::kFormName));
-#ifdef MORVALE_HAVE_GAGECHOICE
         if (m_peers.gageChoice)
             m_peers.gageChoice->storeLayout(file);
-#endif
     });
 }
 
@@ -456,8 +451,12 @@ void TForm1::FindGage1Click()
 
 void TForm1::CustomItem1Click()
 {
-#ifdef MORVALE_HAVE_GAGECHOICE
-#endif
+    if (!m_workflow || !m_peers.gageChoice)
+        return;
+    runGuarded([this] {
+        if (m_workflow->alternates().chooseAlternate())
+            m_peers.gageChoice->showAlternates();
+    });
 }
 
 void TForm1::CustomItem2Click()

@@ -120,7 +120,6 @@ protected:
 
 private:
     void connectHandlers();
-    QWidget* gageChoiceWindow() const;
     bool runGuarded(const std::function<void()>& action);
     void runWorkflow(void (KitWorkflow::*command)());
     void restoreLayouts(const QString& iniPath);

@@ -1,7 +1,12 @@
 #include "config/IniFile.h"
 #include "grid/DataGrid.h"
 #include "grid/GridLayoutStore.h"
+#include "library/TGageChoice.h"
 #include "mainwindow/MainGrids.h"
+
+#include "RecordingPrompt.h"
+
+#include "config/AppConfig.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -30,6 +35,12 @@ void TestDefaultLayout::copyHoldsTheDesignedLayouts()
         std::unique_ptr<DataGrid> kit(MainGrids::createKitGrid(nullptr));
         GridLayoutStore::store(*master, ini, QLatin1String(MainGrids::kFormName));
         GridLayoutStore::store(*kit, ini, QLatin1String(MainGrids::kFormName));
+        // The alternates window as designed: no copy lies beside this test to restore from.
+        QFile::remove(QCoreApplication::applicationDirPath() + QStringLiteral("/Morvale.ini"));
+        test::RecordingPrompt prompt;
+        const AppConfig config;
+        TGageChoice alternates(nullptr, prompt, config);
+        alternates.storeLayout(ini);
     }
     QFile file(generated);
     QVERIFY(file.open(QIODevice::ReadOnly));

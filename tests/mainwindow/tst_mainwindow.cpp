@@ -5,6 +5,7 @@
 #include "grid/DataGrid.h"
 #include "grid/GridTreeView.h"
 #include "library/TFindGage.h"
+#include "library/TGageChoice.h"
 #include "mainwindow/ClientPanel.h"
 #include "mainwindow/MainGrids.h"
 #include "mainwindow/SplitterBar.h"
@@ -94,6 +95,7 @@ private slots:
     void refreshTimer();
     void findGageNarrowsTheList();
     void checkOutReachesTheWorkflow();
+    void kitPopupCommands();
 };
 
 void TestMainWindow::cleanup()
@@ -688,6 +690,46 @@ void TestMainWindow::checkOutReachesTheWorkflow()
     QCOMPARE(f.programs().asInteger(QStringLiteral("P_CHECKED_OUT")), 16);
     form.ui().AdvToolBarButton3->click();
     QCOMPARE(f.programs().asInteger(QStringLiteral("P_CHECKED_OUT")), 0);
+}
+
+void TestMainWindow::kitPopupCommands()
+{
+    MainWindowFixture f;
+    QVERIFY(f.create());
+    TForm1& form = f.open();
+    auto* alternates = new TGageChoice(&form.dataStore(), f.prompt, f.program.config, &form);
+    MainWindowPeers peers;
+    peers.gageChoice = alternates;
+    form.setPeers(peers);
+
+    // "Choose Alternate" on kit line SN-2 of program 1: the library's SN-2 gages in the alternates window.
+    QVERIFY(f.programs().locate(QStringLiteral("P_ID"), 1));
+    Dataset& kitLines = *form.dataStore().kitLines();
+    QVERIFY(kitLines.locate(QStringLiteral("GageSN"), QStringLiteral("SN-2")));
+    form.ui().CustomItem1->trigger();
+    QVERIFY(alternates->isVisible());
+    QCOMPARE(alternates->windowTitle(), QStringLiteral("Gage Alternates - SN-2"));
+    QCOMPARE(form.dataStore().library()->recordCount(), 2);
+    form.AdvToolBarButton2Click();
+    QCOMPARE(alternates->windowTitle(), QStringLiteral("Gage Alterternates"));
+
+    // "Show Picture": nothing for an empty link; a missing file is an error in the error box.
+    ModalScript script;
+    QVERIFY(kitLines.locate(QStringLiteral("GageSN"), QStringLiteral("SN-9")));
+    QVERIFY(f.db.exec(test::TestDatabases::Database::PartPrograms,
+                      QStringLiteral("update gages set PictureLink = '' where S_COUNTER = 12")));
+    form.dataStore().ReopenKitGages(true);
+    QVERIFY(kitLines.locate(QStringLiteral("S_COUNTER"), 12));
+    form.ui().CustomItem2->trigger();
+    QCOMPARE(script.openings(), 0);
+    const QString missing = f.db.userDataDir() + QStringLiteral("missing.bmp");
+    QVERIFY(f.db.exec(test::TestDatabases::Database::PartPrograms,
+                      QStringLiteral("update gages set PictureLink = ? where S_COUNTER = 12"), {missing}));
+    form.dataStore().ReopenKitGages(true);
+    QVERIFY(kitLines.locate(QStringLiteral("S_COUNTER"), 12));
+    form.ui().CustomItem2->trigger();
+    QCOMPARE(script.texts().size(), 1);
+    QVERIFY2(script.texts().first().contains(missing), qPrintable(script.texts().first()));
 }
 
 QTEST_MAIN(TestMainWindow)
