@@ -2,14 +2,21 @@
 // an X server (xvfb-run) with QT_QPA_PLATFORM=xcb:  library_screenshots <output folder>
 #include "MetafileWriter.h"
 
+#include "RecordingPrompt.h"
+#include "TestDatabases.h"
+#include "data/DataStore.h"
+#include "data/Dataset.h"
 #include "library/TFindGage.h"
+#include "library/TGageChoice.h"
 #include "library/TSingleImage.h"
+#include "workflow/GageAlternates.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -99,19 +106,21 @@ QByteArray plugGageMetafile()
     return writer.wmf(96);
 }
 
-void save(QWidget& window, const QString& path)
+void save(QWidget& window, const QString& path, QRect area = {})
 {
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         std::fprintf(stderr, "window not shown\n");
     QTest::qWait(300);
-    const QRect frame = window.frameGeometry();
+    const QRect frame = area.isValid() ? area : window.frameGeometry();
     const QPixmap shot = window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
     if (!shot.save(path))
         std::fprintf(stderr, "cannot save %s\n", qPrintable(path));
     else
         std::printf("%s\n", qPrintable(path));
 }
+
+const QSize kDefaultAlternatesSize = TGageChoice::kInitialClientSize;
 
 } // namespace
 
@@ -159,5 +168,31 @@ int main(int argc, char** argv)
         save(picture, out.filePath(QLatin1String(s.shot)));
         picture.hide();
     }
+    // The alternates window over the test fixture's library.
+    test::TestDatabases db;
+    test::RecordingPrompt prompt;
+    DataStore store;
+    if (!db.create(QStringLiteral("file"))
+        || store.connectBackend(db.config(), db.userDataDir(), prompt) != DataStore::ConnectResult::Connected) {
+        std::fprintf(stderr, "no fixture: %s\n", qPrintable(db.errorText()));
+        return 1;
+    }
+    TGageChoice alternates(&store, prompt, db.config());
+    alternates.resize(640, 261);
+    save(alternates, out.filePath(QStringLiteral("alternates.png")));
+
+    store.programs()->locate(QStringLiteral("P_ID"), 1);
+    store.kitLines()->locate(QStringLiteral("S_COUNTER"), 11);
+    alternates.alternates()->chooseAlternate();
+    store.library()->locate(QStringLiteral("gage_id"), 3);
+    alternates.resize(kDefaultAlternatesSize);
+    save(alternates, out.filePath(QStringLiteral("alternates-sn2.png")));
+
+    alternates.popupMenu()->popup(alternates.mapToGlobal(QPoint(120, 90)));
+    QTest::qWait(300);
+    const QRect menu = alternates.popupMenu()->geometry();
+    save(alternates, out.filePath(QStringLiteral("alternates-popup.png")),
+         alternates.frameGeometry().united(menu));
+    alternates.popupMenu()->hide();
     return 0;
 }
