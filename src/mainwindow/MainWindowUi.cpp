@@ -32,7 +32,7 @@ QToolBar* makeToolBar(QMainWindow* window, const char* name)
     bar->setMovable(false);
     bar->setFloatable(false);
     bar->setFixedHeight(45);
-    bar->setIconSize(QSize(StatusImages::NominalSize * 3 / 2, StatusImages::NominalSize * 3 / 2));
+    bar->setIconSize(QSize(20, 20));
     window->addToolBar(Qt::TopToolBarArea, bar);
     return bar;
 }
@@ -44,7 +44,8 @@ QToolButton* addButton(QToolBar* bar, const char* name, const QString& caption, 
     button->setText(caption);
     button->setIcon(StatusImages::icon(picture));
     button->setIconSize(bar->iconSize());
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Caption under the picture: both toolbars fit side by side in the smallest window.
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
     bar->addWidget(button);
     return button;

@@ -518,19 +518,19 @@ void TForm1::CustomItem6Click()
 
 void TForm1::PrintKitClick()
 {
-    if (m_reports)
+    if (m_reports && m_store->isBound())
         runGuarded([this] { m_reports->print(); });
 }
 
 void TForm1::PreviewReport1Click()
 {
-    if (m_reports)
+    if (m_reports && m_store->isBound())
         runGuarded([this] { m_reports->preview(); });
 }
 
 void TForm1::EditReport1Click()
 {
-    if (m_reports)
+    if (m_reports && m_store->isBound())
         runGuarded([this] { m_reports->edit(); });
 }
 

@@ -1,11 +1,11 @@
 #include "reports/TPrintReport.h"
 
-#include <QApplication>
+#include "ui/TeMessageBox.h"
+
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -54,10 +54,7 @@ TPrintReport::TPrintReport(const QStringList& reportList, const QString& default
     layout->addLayout(buttons);
     setFixedSize(layout->sizeHint());
 
-    m_message = [this](const QString& text) {
-        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok, this);
-        box.exec();
-    };
+    m_message = [this](const QString& text) { TeMessageBox(this).message(text); };
 }
 
 bool TPrintReport::choose(const QString& okCaption)

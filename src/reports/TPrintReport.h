@@ -25,7 +25,7 @@ public:
     bool choose(const QString& okCaption);
     QString reportName() const;
 
-    // How the dialog shows its own notice; a plain message box unless a caller sets another.
+    // How the dialog shows its own notice; the program's message box unless a caller sets another.
     void setMessageHandler(std::function<void(const QString&)> handler);
 
     // The OK button: refuses an empty report name with a notice and stays open.

@@ -6,11 +6,15 @@
 #include "grid/GridTreeView.h"
 #include "library/TFindGage.h"
 #include "library/TGageChoice.h"
+#include "config/settings/TSettings.h"
+#include "reports/ReportEngine.h"
+#include "reports/TPrintReport.h"
 #include "mainwindow/ClientPanel.h"
 #include "mainwindow/MainGrids.h"
 #include "mainwindow/SplitterBar.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QLabel>
@@ -96,6 +100,7 @@ private slots:
     void findGageNarrowsTheList();
     void checkOutReachesTheWorkflow();
     void kitPopupCommands();
+    void reportCommandsAskForAReport();
 };
 
 void TestMainWindow::cleanup()
@@ -629,6 +634,15 @@ void TestMainWindow::refreshTimer()
     QCOMPARE(form.ui().Timer1->interval(), 600000);
     form.setRefreshTimer(false);
     QVERIFY(!form.ui().Timer1->isActive());
+    // The settings dialog's Save switches it at once.
+    auto* settings = new TSettings(f.program, &form);
+    MainWindowPeers peers;
+    peers.settings = settings;
+    form.setPeers(peers);
+    emit settings->refreshConnectionChanged(true);
+    QVERIFY(form.ui().Timer1->isActive());
+    emit settings->refreshConnectionChanged(false);
+    QVERIFY(!form.ui().Timer1->isActive());
 
     // A tick reopens the library and returns to the gage that was current.
     Dataset& library = *form.dataStore().library();
@@ -730,6 +744,46 @@ void TestMainWindow::kitPopupCommands()
     form.ui().CustomItem2->trigger();
     QCOMPARE(script.texts().size(), 1);
     QVERIFY2(script.texts().first().contains(missing), qPrintable(script.texts().first()));
+}
+
+void TestMainWindow::reportCommandsAskForAReport()
+{
+    struct Engine final : ReportEngine
+    {
+        bool preview(const QString& file) override
+        {
+            calls << QStringLiteral("preview ") + QFileInfo(file).fileName();
+            return true;
+        }
+        void design(const QString& file) override { calls << QStringLiteral("design ") + QFileInfo(file).fileName(); }
+        QStringList calls;
+    } engine;
+
+    MainWindowFixture f;
+    QVERIFY(f.create());
+    TForm1& form = f.open();
+    MainWindowPeers peers;
+    peers.printReport = new TPrintReport({QStringLiteral("Kit.qr2")}, QStringLiteral("Kit.qr2"), &form);
+    form.setPeers(peers);
+    form.setReportEngine(&engine);
+
+    ModalScript script;
+    QStringList captions;
+    auto press = [&captions](QWidget* window) {
+        auto* ok = window->findChild<QPushButton*>(QStringLiteral("TeButton1"));
+        captions << ok->text();
+        ok->click();
+    };
+    for (int i = 0; i < 4; ++i)
+        script.then(press);
+    form.ui().AdvToolBarButton4->click();
+    form.ui().PrintReport1->trigger();
+    form.ui().PreviewReport1->trigger();
+    form.ui().EditReport1->trigger();
+    QCOMPARE(captions, (QStringList{QStringLiteral("Print"), QStringLiteral("Print"), QStringLiteral("Preview"),
+                                    QStringLiteral("Edit")}));
+    QCOMPARE(engine.calls, (QStringList{QStringLiteral("preview Kit.qr2"), QStringLiteral("preview Kit.qr2"),
+                                        QStringLiteral("preview Kit.qr2"), QStringLiteral("design Kit.qr2")}));
 }
 
 QTEST_MAIN(TestMainWindow)
