@@ -55,7 +55,7 @@ QVector<GridColumn> MainGrids::masterColumns()
 {
     const QString view = QStringLiteral("cxGrid1DBTableView1");
     // The master view's widths are ours: wide enough for the shop's part numbers and descriptions.
-    GridColumn at = column(view, QStringLiteral("P_CHECKED_OUT"), tr("AT"), 36);
+    GridColumn at = column(view, QStringLiteral("P_CHECKED_OUT"), tr("AT"), 46);
     at.statusItems = masterStatusItems();
     at.headerAlignment = Qt::AlignHCenter;
     at.inQuickList = false;
