@@ -76,6 +76,7 @@ private slots:
     void gridColumns();
 
     void noConfigurationStopsAtTheBackEnd();
+    void unreachableDatabaseIsShownAndStopsTheStart();
     void storedGeometry_data();
     void storedGeometry();
     void resizeRule_data();
@@ -278,6 +279,23 @@ void TestMainWindow::noConfigurationStopsAtTheBackEnd()
     form.close();
     QCOMPARE(script.openings(), 0);
     QVERIFY(!QFile::exists(program.configFilePath()));
+}
+
+void TestMainWindow::unreachableDatabaseIsShownAndStopsTheStart()
+{
+    QTemporaryDir dir;
+    Program program;
+    program.userDataDir = dir.path() + QLatin1Char('/');
+    program.config.UseMySQL = false; // the database files are not there
+    ModalScript script;
+    TForm1 form(program);
+    QCOMPARE(script.texts().size(), 1);
+    QVERIFY2(script.texts().first().contains(QStringLiteral("Corveth.mdb")), qPrintable(script.texts().first()));
+    QVERIFY(script.texts().first().endsWith(QLatin1Char('.')));
+    QVERIFY(!form.creationCompleted());
+    QVERIFY(!program.mainWindowReady);
+    QVERIFY(form.ui().statusPanels[0]->text().isEmpty());
+    QCOMPARE(form.size(), form.designedSize());
 }
 
 void TestMainWindow::storedGeometry_data()
