@@ -280,7 +280,12 @@ void drawText(wmfAPI* api, wmfDrawText_t* text)
 {
     const wmfDC* dc = text->dc;
     const wmfFont* font = dc->font;
-    QFont qfont(font && font->lfFaceName ? QString::fromLatin1(font->lfFaceName) : QString());
+    // A font given an empty family cannot be recorded into a QPicture (Qt crashes serialising it): a
+    // metafile without a face name gets the default family.
+    QFont qfont;
+    const QString face = font && font->lfFaceName ? QString::fromLatin1(font->lfFaceName) : QString();
+    if (!face.trimmed().isEmpty())
+        qfont.setFamily(face);
     qfont.setPixelSize(std::max(1, int(std::lround(std::fabs(text->font_height)))));
     if (font) {
         qfont.setWeight(font->lfWeight > 550 ? QFont::Bold : QFont::Normal);

@@ -30,22 +30,23 @@ private:
 
 void MetafileWriter::addRectangle(const QRect& rect, const QColor& fill, const QColor& pen, int penWidth)
 {
-    m_shapes.append({Shape::Rectangle, rect, {}, fill, pen, penWidth, {}});
+    m_shapes.append({Shape::Rectangle, rect, {}, fill, pen, penWidth, {}, {}});
 }
 
 void MetafileWriter::addEllipse(const QRect& rect, const QColor& fill, const QColor& pen, int penWidth)
 {
-    m_shapes.append({Shape::Ellipse, rect, {}, fill, pen, penWidth, {}});
+    m_shapes.append({Shape::Ellipse, rect, {}, fill, pen, penWidth, {}, {}});
 }
 
 void MetafileWriter::addPolygon(const QVector<QPoint>& points, const QColor& fill, const QColor& pen, int penWidth)
 {
-    m_shapes.append({Shape::Polygon, {}, points, fill, pen, penWidth, {}});
+    m_shapes.append({Shape::Polygon, {}, points, fill, pen, penWidth, {}, {}});
 }
 
-void MetafileWriter::addText(const QPoint& baseline, const QString& text, int height, const QColor& colour)
+void MetafileWriter::addText(const QPoint& baseline, const QString& text, int height, const QColor& colour,
+                             const QString& face)
 {
-    Shape shape{Shape::Text, QRect(0, 0, 0, height), {baseline}, colour, colour, 1, text};
+    Shape shape{Shape::Text, QRect(0, 0, 0, height), {baseline}, colour, colour, 1, text, face};
     m_shapes.append(shape);
 }
 
@@ -62,7 +63,7 @@ QByteArray MetafileWriter::wmf(int unitsPerInch) const
     record(0x020C, Writer().i16(m_height).i16(m_width));    // SETWINDOWEXT y, x
     for (const Shape& shape : m_shapes) {
         if (shape.kind == Shape::Text) {
-            QByteArray face("Arial");
+            QByteArray face = shape.face.toLatin1();
             face.append('\0');
             if (face.size() % 2)
                 face.append('\0');

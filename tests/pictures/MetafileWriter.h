@@ -19,7 +19,8 @@ public:
         QColor fill;
         QColor pen;
         int penWidth = 1;
-        QString text;            // Text: drawn in Arial with its baseline at points[0], rect.height() high
+        QString text;            // Text: baseline at points[0], rect.height() high
+        QString face;            // Text: font face name
     };
 
     // The picture covers the logical rectangle (0, 0, width, height).
@@ -29,7 +30,8 @@ public:
     void addEllipse(const QRect& rect, const QColor& fill, const QColor& pen = Qt::black, int penWidth = 1);
     void addPolygon(const QVector<QPoint>& points, const QColor& fill, const QColor& pen = Qt::black, int penWidth = 1);
     // WMF only.
-    void addText(const QPoint& baseline, const QString& text, int height, const QColor& colour);
+    void addText(const QPoint& baseline, const QString& text, int height, const QColor& colour,
+                 const QString& face = QStringLiteral("Arial"));
 
     // Placeable WMF with unitsPerInch logical units to the inch.
     QByteArray wmf(int unitsPerInch = 96) const;

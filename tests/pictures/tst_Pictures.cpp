@@ -172,7 +172,7 @@ void TestPictures::metafileShapes_data()
     polygon.addPolygon({{20, 0}, {40, 20}, {0, 20}}, fill, fill);
     MetafileWriter text(40, 20);
     text.addRectangle(QRect(0, 0, 40, 20), Qt::white, Qt::white);
-    text.addText({0, 8}, QStringLiteral("SN"), 8, Qt::black);
+    text.addText({30, 19}, QStringLiteral("SN"), 4, Qt::black);
     text.addEllipse(QRect(10, 2, 20, 16), fill, fill);
 
     QTest::newRow("wmf ellipse") << "ellipse.wmf" << ellipse.wmf();
@@ -180,6 +180,12 @@ void TestPictures::metafileShapes_data()
     QTest::newRow("wmf polygon") << "polygon.wmf" << polygon.wmf();
     QTest::newRow("emf polygon") << "polygon.emf" << polygon.emf();
     QTest::newRow("wmf with text") << "text.wmf" << text.wmf();
+    // Recording text whose font has no family used to crash the drawing.
+    MetafileWriter faceless(40, 20);
+    faceless.addRectangle(QRect(0, 0, 40, 20), Qt::white, Qt::white);
+    faceless.addText({30, 19}, QStringLiteral("SN"), 4, Qt::black, QString());
+    faceless.addEllipse(QRect(10, 2, 20, 16), fill, fill);
+    QTest::newRow("wmf text without a face name") << "faceless.wmf" << faceless.wmf();
 }
 
 void TestPictures::metafileShapes()
