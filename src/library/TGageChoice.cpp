@@ -88,14 +88,15 @@ void TGageChoice::buildToolBar()
     m_toolBar->setObjectName(QStringLiteral("AdvToolBar1"));
     m_toolBar->setMovable(false);
     m_toolBar->setFloatable(false);
-    m_toolBar->setFixedHeight(kToolBandHeight);
-    m_toolBar->setIconSize(QSize(StatusImages::NominalSize * 3 / 2, StatusImages::NominalSize * 3 / 2));
+    m_toolBar->setIconSize(QSize(20, 20));
     m_exitButton = addButton(m_toolBar, "AdvToolBarButton1", QStringLiteral("Exit"), StatusImages::ExitDoor);
     m_toolBar->addSeparator();
     m_substituteButton =
         addButton(m_toolBar, "AdvToolBarButton2", QStringLiteral("Substitute"), StatusImages::Substitute);
     connect(m_exitButton, &QToolButton::clicked, this, &TGageChoice::AdvToolBarButton1Click);
     connect(m_substituteButton, &QToolButton::clicked, this, &TGageChoice::AdvToolBarButton2Click);
+    // After the buttons: the toolbar's layout sets its own minimum while items are added.
+    m_toolBar->setFixedHeight(kToolBandHeight);
 }
 
 void TGageChoice::buildGrid()

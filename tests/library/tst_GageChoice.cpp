@@ -87,6 +87,8 @@ void TestGageChoice::window()
     for (QToolButton* button : {window.exitButton(), window.substituteButton()}) {
         QVERIFY(!button->icon().isNull());
         QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        // Picture and caption fit in the band.
+        QVERIFY(button->sizeHint().height() <= 43);
     }
     QVERIFY(window.exitButton()->x() < window.substituteButton()->x());
 
