@@ -47,7 +47,11 @@ void GridItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QWidget* widget = opt.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    // A column narrower than the picture shows part of it rather than painting over its neighbour.
+    painter->save();
+    painter->setClipRect(opt.rect, Qt::IntersectClip);
     StatusImages::paint(*painter, pictureRect(opt.rect, opt.displayAlignment), image.toInt());
+    painter->restore();
 }
 
 } // namespace morvale

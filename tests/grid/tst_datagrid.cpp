@@ -91,6 +91,8 @@ private slots:
     void filterDropDownsListShownValues();
     void resetGroupsLeavesTheRestAlone();
     void rowsAndStatusPictures();
+    void groupedRowsPaintLikeFlatRows_data();
+    void groupedRowsPaintLikeFlatRows();
 
 private:
     std::unique_ptr<DataGrid> masterGrid(bool byText = true);
@@ -508,6 +510,73 @@ void TestDataGrid::rowsAndStatusPictures()
     QVERIFY(distinctColours(centred) > 3);                                               // the gear is drawn
     QCOMPARE(distinctColours(QRect(cell.left() + 1, centred.top(), centred.left() - cell.left() - 2, 16)), 1); // left of it: nothing
     QCOMPARE(distinctColours(GridItemDelegate::pictureRect(kit.view()->visualRect(unlisted), Qt::AlignHCenter)), 1);
+}
+
+void TestDataGrid::groupedRowsPaintLikeFlatRows_data()
+{
+    QTest::addColumn<QStringList>("groups");
+    QTest::addColumn<bool>("current");
+    QTest::newRow("one level") << QStringList{m("T_MACHINE")} << false;
+    QTest::newRow("one level, current row") << QStringList{m("T_MACHINE")} << true;
+    // Two levels indent further than the status column is wide.
+    QTest::newRow("two levels, current row") << QStringList{m("T_MACHINE"), m("P_OPERATION")} << true;
+}
+
+void TestDataGrid::groupedRowsPaintLikeFlatRows()
+{
+    QFETCH(QStringList, groups);
+    QFETCH(bool, current);
+    auto grid = masterGrid();
+    GridTreeView* view = grid->view();
+    const GridViewModel* rows = grid->viewModel();
+    const int at = grid->columnOf(m("P_CHECKED_OUT"));
+    const int part = grid->columnOf(m("P_PART_NUMBER"));
+    QCOMPARE(view->header()->visualIndex(at), 0);
+
+    int row = 0;
+    while (row < grid->datasetModel()->rowCount()
+           && rows->mapFromSource(row, at).data(DatasetModel::StatusImageRole).toInt() < 0)
+        ++row;
+    QVERIFY(row < grid->datasetModel()->rowCount());
+
+    const auto showRow = [&] {
+        // Without focus: the row's antialiased focus frame can come out a shade apart at another height.
+        view->clearFocus();
+        const QModelIndex index = rows->mapFromSource(row, at);
+        if (current) {
+            view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        } else {
+            view->clearSelection();
+            view->selectionModel()->clearCurrentIndex();
+        }
+        view->scrollTo(index);
+    };
+    // The whole section of the column in the row's line, as drawn on screen.
+    const auto cell = [&](int column) {
+        const QRect line = view->visualRect(rows->mapFromSource(row, column));
+        return view->viewport()
+            ->grab(QRect(view->columnViewportPosition(column), line.top(), view->columnWidth(column), line.height()))
+            .toImage();
+    };
+    showRow();
+    const QImage flatPicture = cell(at);
+    const QImage flatNext = cell(part);
+    QSet<QRgb> colours;
+    for (int y = 0; y < flatPicture.height(); ++y)
+        for (int x = 0; x < flatPicture.width(); ++x)
+            colours.insert(flatPicture.pixel(x, y));
+    QVERIFY(colours.size() > 3); // the picture is there
+
+    for (int level = 0; level < groups.size(); ++level)
+        grid->setGroupIndex(groups.at(level), level);
+    view->expandAll();
+    showRow();
+    QVERIFY(rows->mapFromSource(row, at).parent().isValid());
+    // The picture keeps to its own cell, whole, and the next column shows just its own text.
+    QCOMPARE(cell(at), flatPicture);
+    QCOMPARE(cell(part), flatNext);
+    // Repaints after a change of the row cover the whole cell, where its picture now is.
+    QCOMPARE(view->visualRect(rows->mapFromSource(row, at)).left(), view->columnViewportPosition(at));
 }
 
 QTEST_MAIN(TestDataGrid)
