@@ -10,6 +10,7 @@
 #include "library/TGageChoice.h"
 #include "library/TSingleImage.h"
 #include "mainwindow/TForm1.h"
+#include "reports/BandReportEngine.h"
 #include "reports/TPrintReport.h"
 
 #include <QApplication>
@@ -51,6 +52,7 @@ void StartUp::createWindows(UserPrompt* prompt)
     peers.singleImage = m_singleImage;
     peers.findGage = m_findGage;
     form->setPeers(peers);
+    form->setReportEngine(new BandReportEngine(&form->dataStore(), m_program.config, m_program.userDataDir, form));
 
     // Closing the main window ends the program, whatever other window is still shown.
     QObject::connect(form, &TForm1::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -1,0 +1,96 @@
+#include "reports/BandReportEngine.h"
+
+#include "data/DataStore.h"
+#include "data/Dataset.h"
+#include "reports/ReportDesigner.h"
+#include "reports/ReportFile.h"
+#include "reports/ReportFiles.h"
+#include "reports/ReportPreview.h"
+#include "reports/ReportRunner.h"
+
+#include <QWidget>
+
+namespace morvale {
+
+BandReportEngine::BandReportEngine(DataStore* store, const AppConfig& config, QString userDataDir, QWidget* parent)
+    : QObject(parent), m_store(store), m_config(config), m_userDataDir(std::move(userDataDir)), m_parent(parent)
+{
+    setObjectName(QStringLiteral("ReportDesignerDialog1"));
+}
+
+BandReportEngine::~BandReportEngine() = default;
+
+QString BandReportEngine::resolve(const QString& reportFile) const
+{
+    return reportFile.isEmpty() ? QString() : reportFilePath(m_userDataDir, reportFile);
+}
+
+bool BandReportEngine::preview(const QString& reportFile)
+{
+    const QString path = resolve(reportFile);
+    ReportDefinition report;
+    if (path.isEmpty() || !ReportFile::load(path, &report, nullptr))
+        return false;
+
+    ReportRunner runner(report, [this](const QString& name) {
+        return m_store != nullptr ? m_store->datasetByName(name) : nullptr;
+    }, m_config, m_userDataDir);
+    QList<ReportPageContent> pages = runner.run();
+
+    auto* window = new ReportPreview(path, std::move(report), std::move(pages), m_parent);
+    m_previews.removeAll(nullptr);
+    m_previews.append(window);
+    window->showMaximized();
+    return true;
+}
+
+void BandReportEngine::design(const QString& reportFile)
+{
+    ReportDesigner* designer = createDesigner(reportFile);
+    designer->exec();
+    delete designer;
+}
+
+ReportDesigner* BandReportEngine::createDesigner(const QString& reportFile)
+{
+    return new ReportDesigner(resolve(reportFile), datasetNames(), dataFields(), m_parent);
+}
+
+QList<ReportPreview*> BandReportEngine::openPreviews() const
+{
+    QList<ReportPreview*> open;
+    for (const QPointer<ReportPreview>& window : m_previews) {
+        if (window)
+            open.append(window);
+    }
+    return open;
+}
+
+QStringList BandReportEngine::datasetNames() const
+{
+    QStringList names;
+    if (m_store == nullptr)
+        return names;
+    for (Dataset* dataset : {m_store->programs(), m_store->kitLines(), m_store->library()}) {
+        if (dataset != nullptr)
+            names.append(dataset->componentName());
+    }
+    return names;
+}
+
+QStringList BandReportEngine::dataFields() const
+{
+    QStringList fields;
+    for (const QString& name : datasetNames()) {
+        Dataset* dataset = m_store->datasetByName(name);
+        if (dataset == nullptr || !dataset->isActive())
+            continue;
+        for (const QString& field : dataset->fieldNames())
+            fields.append(name + QLatin1Char('.') + field);
+    }
+    std::sort(fields.begin(), fields.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return fields;
+}
+
+} // namespace morvale

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "reports/ReportDefinition.h"
+
+#include <QGraphicsRectItem>
+
+#include <functional>
+
+namespace morvale {
+
+// Scene units are millimetres times this.
+inline constexpr double kDesignerScale = 4.0;
+
+// A band of the designer: a strip across the page whose lower edge can be dragged to change its height.
+class DesignerBandItem final : public QGraphicsRectItem
+{
+public:
+    enum { Type = UserType + 1 };
+
+    DesignerBandItem(ReportBand::Kind kind, double widthMm, double heightMm, std::function<void()> changed);
+
+    int type() const override { return Type; }
+    ReportBand::Kind kind() const { return m_kind; }
+    double heightMm() const { return rect().height() / kDesignerScale; }
+    void setHeightMm(double height);
+
+protected:
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    bool onLowerEdge(const QPointF& pos) const;
+
+    ReportBand::Kind m_kind;
+    std::function<void()> m_changed;
+    bool m_resizing = false;
+};
+
+// An element of a band; moves inside its band, and its lower right corner can be dragged to resize it.
+class DesignerElementItem final : public QGraphicsRectItem
+{
+public:
+    enum { Type = UserType + 2 };
+
+    DesignerElementItem(const ReportElement& element, int index, std::function<void()> changed);
+
+    int type() const override { return Type; }
+    int index() const { return m_index; }
+    // The element with the geometry the item now has.
+    ReportElement element() const;
+    DesignerBandItem* band() const;
+
+protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    bool onCorner(const QPointF& pos) const;
+    QString caption() const;
+
+    ReportElement m_element;
+    int m_index;
+    std::function<void()> m_changed;
+    bool m_resizing = false;
+};
+
+} // namespace morvale

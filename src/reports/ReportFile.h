@@ -1,0 +1,32 @@
+#pragma once
+
+#include "reports/ReportDefinition.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace morvale {
+
+// The report file (".qr2"): a JSON document {"format": "Morvale report", "version": 1, "page": ..,
+// "dataset": .., "bands": [..]}. Reading refuses anything it does not fully understand (another format, a
+// later version, an unknown band or element kind, a value of the wrong type), so a damaged file is never
+// shown half-read.
+class ReportFile final
+{
+public:
+    ReportFile() = delete;
+
+    static constexpr int kVersion = 1;
+
+    static QByteArray toJson(const ReportDefinition& report);
+    // False with the reason in *error when the text is not a report of a version this program reads.
+    static bool fromJson(const QByteArray& json, ReportDefinition* report, QString* error);
+
+    static bool load(const QString& path, ReportDefinition* report, QString* error);
+    // Writes through a temporary file, so a failed write leaves the old file whole. With keepBackup an
+    // existing file is first copied to the same name with the extension ".bak" (replacing an older backup).
+    static bool save(const QString& path, const ReportDefinition& report, bool keepBackup, QString* error);
+    static QString backupPath(const QString& path);
+};
+
+} // namespace morvale

@@ -1,0 +1,128 @@
+#include "reports/ReportPreview.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QToolBar>
+
+namespace morvale {
+
+ReportPreview::ReportPreview(const QString& reportFile, ReportDefinition report, QList<ReportPageContent> pages,
+                             QWidget* parent)
+    : QMainWindow(parent, Qt::Window),
+      m_reportFile(reportFile),
+      m_report(std::move(report)),
+      m_pages(std::move(pages)),
+      m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    setObjectName(QStringLiteral("ReportPreview"));
+    setWindowTitle(tr("Preview - %1").arg(QFileInfo(reportFile).fileName()));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    applyPrinterSettings(*m_printer);
+    m_printer->setFullPage(true);
+    m_printer->setPageLayout(ReportRunner::pageLayout(m_report));
+
+    m_preview = new QPrintPreviewWidget(m_printer.get(), this);
+    m_preview->setObjectName(QStringLiteral("PreviewWidget"));
+    connect(m_preview, &QPrintPreviewWidget::paintRequested, this,
+            [this](QPrinter* printer) { ReportRunner::render(m_report, m_pages, *printer); });
+    connect(m_preview, &QPrintPreviewWidget::previewChanged, this, &ReportPreview::updatePageControls);
+    setCentralWidget(m_preview);
+
+    QToolBar* bar = addToolBar(tr("Preview"));
+    bar->setObjectName(QStringLiteral("PreviewToolBar"));
+    bar->setMovable(false);
+    auto add = [this, bar](const QString& name, const QString& text, QKeySequence key, auto slot) {
+        QAction* action = bar->addAction(text);
+        action->setObjectName(name);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    add(QStringLiteral("PrintAction"), tr("Print..."), QKeySequence::Print, [this] { printWithDialog(); });
+    bar->addSeparator();
+    add(QStringLiteral("ZoomInAction"), tr("Zoom In"), QKeySequence::ZoomIn, [this] { m_preview->zoomIn(); });
+    add(QStringLiteral("ZoomOutAction"), tr("Zoom Out"), QKeySequence::ZoomOut, [this] { m_preview->zoomOut(); });
+    add(QStringLiteral("FitWidthAction"), tr("Page Width"), QKeySequence(), [this] { m_preview->fitToWidth(); });
+    add(QStringLiteral("FitPageAction"), tr("Whole Page"), QKeySequence(), [this] { m_preview->fitInView(); });
+    bar->addSeparator();
+    m_first = add(QStringLiteral("FirstPageAction"), tr("First"), QKeySequence(Qt::CTRL | Qt::Key_Home),
+                  [this] { showPage(1); });
+    m_previous = add(QStringLiteral("PreviousPageAction"), tr("Previous"), QKeySequence(Qt::Key_PageUp),
+                     [this] { showPage(m_preview->currentPage() - 1); });
+    m_pageLabel = new QLabel(bar);
+    m_pageLabel->setObjectName(QStringLiteral("PageLabel"));
+    m_pageLabel->setContentsMargins(8, 0, 8, 0);
+    bar->addWidget(m_pageLabel);
+    m_next = add(QStringLiteral("NextPageAction"), tr("Next"), QKeySequence(Qt::Key_PageDown),
+                 [this] { showPage(m_preview->currentPage() + 1); });
+    m_last = add(QStringLiteral("LastPageAction"), tr("Last"), QKeySequence(Qt::CTRL | Qt::Key_End),
+                 [this] { showPage(m_preview->pageCount()); });
+    bar->addSeparator();
+    add(QStringLiteral("CloseAction"), tr("Close"), QKeySequence(Qt::Key_Escape), [this] { close(); });
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+
+    m_preview->fitToWidth();
+    updatePageControls();
+    resize(900, 700);
+}
+
+ReportPreview::~ReportPreview() = default;
+
+int ReportPreview::currentPage() const
+{
+    return m_preview->currentPage();
+}
+
+void ReportPreview::applyPrinterSettings(QPrinter& printer)
+{
+    printer.setCopyCount(1);
+    printer.setDuplex(QPrinter::DuplexNone);
+    printer.setPaperSource(QPrinter::Auto);
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(0, 0);
+}
+
+void ReportPreview::printTo(QPrinter& printer) const
+{
+    applyPrinterSettings(printer);
+    printer.setFullPage(true);
+    ReportRunner::render(m_report, m_pages, printer);
+}
+
+void ReportPreview::printWithDialog()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    applyPrinterSettings(printer);
+    printer.setFullPage(true);
+    printer.setPageLayout(ReportRunner::pageLayout(m_report));
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ReportRunner::render(m_report, m_pages, printer);
+}
+
+void ReportPreview::showPage(int page)
+{
+    m_preview->setCurrentPage(page);
+    updatePageControls();
+}
+
+void ReportPreview::updatePageControls()
+{
+    const int page = m_preview->currentPage();
+    const int count = m_preview->pageCount();
+    m_pageLabel->setText(tr("Page %1 of %2").arg(page).arg(count));
+    m_first->setEnabled(page > 1);
+    m_previous->setEnabled(page > 1);
+    m_next->setEnabled(page < count);
+    m_last->setEnabled(page < count);
+}
+
+} // namespace morvale
