@@ -38,7 +38,12 @@ const ReportBand* ReportDefinition::band(ReportBand::Kind kind) const
 
 ReportBand* ReportDefinition::band(ReportBand::Kind kind)
 {
-    return const_cast<ReportBand*>(std::as_const(*this).band(kind));
+    // Non-const access, so a copy sharing its bands detaches before it is changed.
+    for (ReportBand& b : bands) {
+        if (b.kind == kind)
+            return &b;
+    }
+    return nullptr;
 }
 
 ReportBand& ReportDefinition::addBand(ReportBand::Kind kind, double height)

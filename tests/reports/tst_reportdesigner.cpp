@@ -1,0 +1,306 @@
+#include "ReportFixture.h"
+#include "reports/BandReportEngine.h"
+#include "reports/DesignerItems.h"
+#include "reports/ReportDesigner.h"
+#include "reports/ReportFile.h"
+#include "reports/ReportPreview.h"
+
+#include "config/AppConfig.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QGraphicsView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+
+using namespace morvale;
+using namespace morvale::test;
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+ReportDefinition loaded(const QString& path)
+{
+    ReportDefinition report;
+    QString error;
+    if (!ReportFile::load(path, &report, &error))
+        qWarning("%s", qPrintable(error));
+    return report;
+}
+
+void trigger(QWidget& window, const char* action)
+{
+    auto* found = window.findChild<QAction*>(QLatin1String(action));
+    QVERIFY2(found != nullptr, action);
+    found->trigger();
+}
+
+} // namespace
+
+class tst_ReportDesigner : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void newReportCarriesItsName();
+    void saveKeepsBackupAndRoundTrips();
+    void saveAsAddsExtension_data();
+    void saveAsAddsExtension();
+    void undoAndRedoEveryChange();
+    void fieldFromSortedDataFieldList();
+    void mouseMovesElementInsideItsBand();
+    void mouseResizesBand();
+    void damagedFileIsNeverOverwritten();
+    void engineOpensDesignerOnBareName();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+    QStringList m_messages;
+    std::unique_ptr<ReportDesigner> m_designer;
+
+    ReportDesigner& open(const QString& path, const QStringList& fields = {});
+};
+
+void tst_ReportDesigner::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_path = m_dir->filePath(QStringLiteral("Kit.QR2"));
+    m_messages.clear();
+}
+
+void tst_ReportDesigner::cleanup()
+{
+    m_designer.reset();
+    m_dir.reset();
+}
+
+ReportDesigner& tst_ReportDesigner::open(const QString& path, const QStringList& fields)
+{
+    m_designer = std::make_unique<ReportDesigner>(path, QStringList{"ProgQuery", "gagetable2", "GageChoiceTable"},
+                                                  fields);
+    m_designer->setMessageHandler([this](const QString& text) { m_messages << text; });
+    return *m_designer;
+}
+
+void tst_ReportDesigner::newReportCarriesItsName()
+{
+    ReportDesigner& designer = open(m_path);
+    QCOMPARE(designer.windowTitle(), m_path);
+    QCOMPARE(designer.report(), ReportDefinition::newReport());
+    QVERIFY(!designer.isModified());
+    QVERIFY(!QFile::exists(m_path));
+
+    designer.addElement(ReportElement::Kind::Text);
+    QVERIFY(designer.isModified());
+    trigger(designer, "SaveAction");
+    QVERIFY(!designer.isModified());
+    QVERIFY(QFile::exists(m_path));
+    QVERIFY(!QFile::exists(ReportFile::backupPath(m_path))); // there was no old file to keep
+    QCOMPARE(loaded(m_path), designer.report());
+    QVERIFY(m_messages.isEmpty());
+}
+
+void tst_ReportDesigner::saveKeepsBackupAndRoundTrips()
+{
+    QVERIFY(ReportFile::save(m_path, kitReport(), false, nullptr));
+    const QByteArray before = fileBytes(m_path);
+    ReportDesigner& designer = open(m_path);
+    QCOMPARE(designer.report(), kitReport());
+
+    // A text in the summary, typed into the panel, made bold and centred.
+    designer.selectBand(ReportBand::Kind::Summary);
+    const auto [band, index] = designer.addElement(ReportElement::Kind::Text);
+    QCOMPARE(band, ReportBand::Kind::Summary);
+    auto* text = designer.findChild<QLineEdit*>(QStringLiteral("TextEdit"));
+    text->setText(QStringLiteral("Checked by:"));
+    emit text->editingFinished();
+    designer.findChild<QCheckBox*>(QStringLiteral("BoldCheck"))->setChecked(true);
+    const ReportElement& added = designer.report().band(band)->elements.at(index);
+    QCOMPARE(added.text, QStringLiteral("Checked by:"));
+    QVERIFY(added.bold);
+
+    QVERIFY(designer.save());
+    QCOMPARE(fileBytes(ReportFile::backupPath(m_path)), before);
+    QCOMPARE(loaded(m_path), designer.report());
+
+    // The saved file opens again as it was left.
+    const ReportDefinition saved = designer.report();
+    QCOMPARE(open(m_path).report(), saved);
+
+    // Saving again keeps the previous save, not the first file.
+    const QByteArray second = fileBytes(m_path);
+    m_designer->addElement(ReportElement::Kind::Box);
+    QVERIFY(m_designer->save());
+    QCOMPARE(fileBytes(ReportFile::backupPath(m_path)), second);
+}
+
+void tst_ReportDesigner::saveAsAddsExtension_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no extension") << "Other" << "Other.QR2";
+    QTest::newRow("own extension") << "Other.qr2" << "Other.qr2";
+    QTest::newRow("dot in the folder") << "sub.d/Other" << "sub.d/Other.QR2";
+}
+
+void tst_ReportDesigner::saveAsAddsExtension()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QDir(m_dir->path()).mkdir(QStringLiteral("sub.d"));
+    QVERIFY(ReportFile::save(m_path, kitReport(), false, nullptr));
+    const QByteArray original = fileBytes(m_path);
+    ReportDesigner& designer = open(m_path);
+    designer.addElement(ReportElement::Kind::HorizontalLine);
+    QVERIFY(designer.saveAs(m_dir->filePath(typed)));
+    QCOMPARE(designer.fileName(), m_dir->filePath(written));
+    QCOMPARE(designer.windowTitle(), m_dir->filePath(written));
+    QCOMPARE(loaded(m_dir->filePath(written)), designer.report());
+    QCOMPARE(fileBytes(m_path), original); // the file it came from is untouched
+    QVERIFY(!designer.isModified());
+}
+
+void tst_ReportDesigner::undoAndRedoEveryChange()
+{
+    QVERIFY(ReportFile::save(m_path, kitReport(), false, nullptr));
+    ReportDesigner& designer = open(m_path);
+    const ReportDefinition original = designer.report();
+
+    designer.selectElement(ReportBand::Kind::Detail, 1);
+    designer.deleteSelected();
+    QCOMPARE(designer.report().band(ReportBand::Kind::Detail)->elements.size(), 1);
+    designer.addElement(ReportElement::Kind::System);
+    designer.findChild<QCheckBox*>(QStringLiteral("ItalicCheck"))->setChecked(true);
+    designer.findChild<QAction*>(QStringLiteral("Band_pageHeader"))->trigger();
+    QVERIFY(designer.report().band(ReportBand::Kind::PageHeader) != nullptr);
+    const ReportDefinition changed = designer.report();
+    QCOMPARE(designer.undoStack()->count(), 4);
+
+    for (int i = 0; i < 4; ++i)
+        trigger(designer, "UndoAction");
+    QCOMPARE(designer.report(), original);
+    QVERIFY(!designer.isModified());
+    // The scene shows the report it undid to.
+    QCOMPARE(designer.elementItem(ReportBand::Kind::Detail, 1)->element(),
+             original.band(ReportBand::Kind::Detail)->elements.at(1));
+    QVERIFY(designer.bandItem(ReportBand::Kind::PageHeader) == nullptr);
+
+    for (int i = 0; i < 4; ++i)
+        trigger(designer, "RedoAction");
+    QCOMPARE(designer.report(), changed);
+    QVERIFY(designer.isModified());
+}
+
+void tst_ReportDesigner::fieldFromSortedDataFieldList()
+{
+    ReportDesigner& designer = open(m_path, {"gagetable2.GageSN", "ProgQuery.P_ID", "gagetable2.Category"});
+    auto* list = designer.findChild<QListWidget*>(QStringLiteral("DataFieldList"));
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+        shown << list->item(i)->text();
+    QCOMPARE(shown, (QStringList{"gagetable2.Category", "gagetable2.GageSN", "ProgQuery.P_ID"}));
+
+    list->setCurrentRow(1);
+    const auto [band, index] = designer.addElement(ReportElement::Kind::Field);
+    QCOMPARE(band, ReportBand::Kind::Detail);
+    QCOMPARE(designer.report().band(band)->elements.at(index).field, QStringLiteral("gagetable2.GageSN"));
+
+    // Picking another entry binds the selected field to it.
+    emit list->itemClicked(list->item(2));
+    QCOMPARE(designer.report().band(band)->elements.at(index).field, QStringLiteral("ProgQuery.P_ID"));
+}
+
+void tst_ReportDesigner::mouseMovesElementInsideItsBand()
+{
+    QVERIFY(ReportFile::save(m_path, kitReport(), false, nullptr));
+    ReportDesigner& designer = open(m_path);
+    designer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&designer));
+    QGraphicsView* view = designer.view();
+
+    DesignerElementItem* item = designer.elementItem(ReportBand::Kind::ColumnHeader, 0); // "Serial" 0,1 40x5
+    const QPointF grab = item->mapToScene(QPointF(20 * kDesignerScale, 2 * kDesignerScale));
+    const QPoint from = view->mapFromScene(grab);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(view->viewport(), from + QPoint(int(10 * kDesignerScale), 0));
+    // Dragged far down, it stops at the foot of its band (8 mm high, the element 5 mm).
+    QTest::mouseMove(view->viewport(), from + QPoint(int(20 * kDesignerScale), int(100 * kDesignerScale)));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {},
+                        from + QPoint(int(20 * kDesignerScale), int(100 * kDesignerScale)));
+    QTRY_COMPARE(designer.undoStack()->count(), 1);
+    const QRectF moved = designer.report().band(ReportBand::Kind::ColumnHeader)->elements.at(0).rect;
+    QCOMPARE(moved.x(), 20.0);
+    QVERIFY2(moved.bottom() <= 8.0 && moved.y() > 1.0, qPrintable(QString::number(moved.y())));
+    QCOMPARE(moved.size(), QSizeF(40, 5));
+
+    trigger(designer, "UndoAction");
+    QCOMPARE(designer.report(), kitReport());
+}
+
+void tst_ReportDesigner::mouseResizesBand()
+{
+    QVERIFY(ReportFile::save(m_path, kitReport(), false, nullptr));
+    ReportDesigner& designer = open(m_path);
+    designer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&designer));
+    QGraphicsView* view = designer.view();
+
+    DesignerBandItem* detail = designer.bandItem(ReportBand::Kind::Detail); // 7 mm
+    const QPoint edge = view->mapFromScene(detail->mapToScene(QPointF(150 * kDesignerScale, 7 * kDesignerScale)));
+    const QPoint lower = edge + QPoint(0, int(5 * kDesignerScale));
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, edge);
+    QTest::mouseMove(view->viewport(), lower);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, lower);
+    QTRY_COMPARE(designer.undoStack()->count(), 1);
+    QCOMPARE(designer.report().band(ReportBand::Kind::Detail)->height, 12.0);
+    // The bands below moved down with it.
+    QVERIFY(designer.bandItem(ReportBand::Kind::Summary)->pos().y()
+            >= designer.bandItem(ReportBand::Kind::Detail)->pos().y() + 12 * kDesignerScale);
+}
+
+void tst_ReportDesigner::damagedFileIsNeverOverwritten()
+{
+    QFile file(m_path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{ damaged");
+    file.close();
+    ReportDesigner& designer = open(m_path);
+    QCOMPARE(designer.report(), ReportDefinition::newReport());
+    QTRY_COMPARE(m_messages.size(), 1);
+    QVERIFY(m_messages.first().contains(m_path));
+    // Saving under another name works; the damaged file stays as it was.
+    QVERIFY(designer.saveAs(m_dir->filePath(QStringLiteral("Repaired"))));
+    QCOMPARE(fileBytes(m_path), QByteArray("{ damaged"));
+}
+
+void tst_ReportDesigner::engineOpensDesignerOnBareName()
+{
+    AppConfig config;
+    BandReportEngine engine(nullptr, config, m_dir->path() + QLatin1Char('/'), nullptr);
+    std::unique_ptr<ReportDesigner> designer(engine.createDesigner(QStringLiteral("Fresh.QR2")));
+    const QString fresh = m_dir->filePath(QStringLiteral("Fresh.QR2"));
+    QCOMPARE(designer->fileName(), fresh);
+    QCOMPARE(designer->windowTitle(), fresh);
+    QVERIFY(designer->isModal());
+    QVERIFY(designer->save());
+    QVERIFY(QFile::exists(fresh));
+    // Without data the report still previews, with no rows.
+    QVERIFY(engine.preview(QStringLiteral("Fresh.QR2")));
+    QCOMPARE(engine.openPreviews().size(), 1);
+    delete engine.openPreviews().first();
+}
+
+QTEST_MAIN(tst_ReportDesigner)
+#include "tst_reportdesigner.moc"
