@@ -9,6 +9,7 @@
 #include "ui/ErrorBox.h"
 #include "ui/ScreenCentering.h"
 #include "ui/StatusImages.h"
+#include "ui/ToolBarButton.h"
 #include "workflow/GageAlternates.h"
 #include "workflow/PictureField.h"
 
@@ -25,15 +26,7 @@ namespace {
 
 QToolButton* addButton(QToolBar* bar, const char* name, const QString& caption, int picture)
 {
-    auto* button = new QToolButton(bar);
-    button->setObjectName(QLatin1String(name));
-    button->setText(caption);
-    button->setIcon(StatusImages::icon(picture));
-    button->setIconSize(bar->iconSize());
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setAutoRaise(true);
-    bar->addWidget(button);
-    return button;
+    return addToolBarButton(bar, name, caption, picture, Qt::ToolButtonTextBesideIcon);
 }
 
 GridColumn column(const char* component, const char* field, const QString& caption)

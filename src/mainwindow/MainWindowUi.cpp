@@ -1,6 +1,7 @@
 #include "mainwindow/MainWindowUi.h"
 
 #include "ui/StatusImages.h"
+#include "ui/ToolBarButton.h"
 
 #include <QAction>
 #include <QLabel>
@@ -39,16 +40,8 @@ QToolBar* makeToolBar(QMainWindow* window, const char* name)
 
 QToolButton* addButton(QToolBar* bar, const char* name, const QString& caption, int picture)
 {
-    auto* button = new QToolButton(bar);
-    button->setObjectName(QLatin1String(name));
-    button->setText(caption);
-    button->setIcon(StatusImages::icon(picture));
-    button->setIconSize(bar->iconSize());
     // Caption under the picture: both toolbars fit side by side in the smallest window.
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setAutoRaise(true);
-    bar->addWidget(button);
-    return button;
+    return addToolBarButton(bar, name, caption, picture, Qt::ToolButtonTextUnderIcon);
 }
 
 } // namespace
