@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QFontMetricsF>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -28,6 +29,14 @@ DesignerBandItem::DesignerBandItem(ReportBand::Kind kind, double widthMm, double
     setFlag(ItemIsSelectable);
     setAcceptHoverEvents(true);
     setZValue(0);
+    // The band's name stands in the gutter left of the page, clear of its elements.
+    auto* caption = new QGraphicsSimpleTextItem(bandCaption(kind), this);
+    QFont font = caption->font();
+    font.setPointSizeF(8);
+    caption->setFont(font);
+    caption->setBrush(QColor(0x50, 0x50, 0x60));
+    caption->setPos(-kDesignerGutter + 4, 1);
+    caption->setAcceptedMouseButtons(Qt::NoButton);
 }
 
 void DesignerBandItem::setHeightMm(double height)
@@ -47,9 +56,6 @@ void DesignerBandItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* 
 {
     const QRectF r = rect();
     painter->fillRect(r, isSelected() ? QColor(0xe3, 0xee, 0xfb) : QColor(Qt::white));
-    painter->setPen(QColor(0xa0, 0xa0, 0xa0));
-    painter->setFont(QFont(painter->font().family(), 7));
-    painter->drawText(r.adjusted(r.width() - 120, 1, -3, 0), Qt::AlignRight | Qt::AlignTop, bandCaption(m_kind));
     painter->setPen(QPen(QColor(0x60, 0x80, 0xb0), 1, Qt::DashLine));
     painter->drawLine(r.bottomLeft(), r.bottomRight());
     Q_UNUSED(option);

@@ -10,6 +10,8 @@ namespace morvale {
 
 // Scene units are millimetres times this.
 inline constexpr double kDesignerScale = 4.0;
+// Room left of the page for the bands' names, in scene units.
+inline constexpr double kDesignerGutter = 100.0;
 
 // A band of the designer: a strip across the page whose lower edge can be dragged to change its height.
 class DesignerBandItem final : public QGraphicsRectItem

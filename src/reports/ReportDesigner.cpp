@@ -106,6 +106,7 @@ ReportDesigner::ReportDesigner(const QString& reportFile, const QStringList& dat
     splitter->addWidget(m_view);
     splitter->addWidget(buildPanel());
     splitter->setStretchFactor(0, 1);
+    splitter->setSizes({900, 360});
     layout->addWidget(splitter, 1);
 
     connect(m_scene, &QGraphicsScene::selectionChanged, this, [this] {
@@ -454,7 +455,8 @@ void ReportDesigner::rebuildScene()
         bandItem->setSelected(selectedBands.contains(band.kind));
         y += band.height * kDesignerScale + kBandGap;
     }
-    m_scene->setSceneRect(QRectF(-10, -10, width * kDesignerScale + 20, std::max(y, 1.0) + 20));
+    m_scene->setSceneRect(QRectF(-kDesignerGutter, -10, width * kDesignerScale + kDesignerGutter + 10,
+                                 std::max(y, 1.0) + 20));
     m_rebuilding = false;
 
     for (qsizetype i = 0; i < m_bandActions.size(); ++i)
