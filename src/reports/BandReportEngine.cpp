@@ -18,7 +18,12 @@ BandReportEngine::BandReportEngine(DataStore* store, const AppConfig& config, QS
     setObjectName(QStringLiteral("ReportDesignerDialog1"));
 }
 
-BandReportEngine::~BandReportEngine() = default;
+BandReportEngine::~BandReportEngine()
+{
+    // Previews have no parent window (so they are not kept above the main window); they end with the engine.
+    for (const QPointer<ReportPreview>& window : std::as_const(m_previews))
+        delete window.data();
+}
 
 QString BandReportEngine::resolve(const QString& reportFile) const
 {
@@ -37,7 +42,7 @@ bool BandReportEngine::preview(const QString& reportFile)
     }, m_config, m_userDataDir);
     QList<ReportPageContent> pages = runner.run();
 
-    auto* window = new ReportPreview(path, std::move(report), std::move(pages), m_parent);
+    auto* window = new ReportPreview(path, std::move(report), std::move(pages), nullptr);
     m_previews.removeAll(nullptr);
     m_previews.append(window);
     window->showMaximized();

@@ -23,7 +23,8 @@ class BandReportEngine final : public QObject, public ReportEngine
 {
     Q_OBJECT
 public:
-    // store may be null (no data): reports then print without rows. The windows it opens belong to parent.
+    // store may be null (no data): reports then print without rows. The designer opens over parent; preview
+    // windows are ordinary windows of their own, closed when the engine ends.
     BandReportEngine(DataStore* store, const AppConfig& config, QString userDataDir, QWidget* parent);
     ~BandReportEngine() override;
 

@@ -397,6 +397,7 @@ void tst_ReportRun::previewOpensMaximizedAndPrintsAllPages()
     QVERIFY(!preview->isModal());
     QCOMPARE(preview->windowModality(), Qt::NonModal);
     QVERIFY(preview->isWindow());
+    QVERIFY(preview->parentWidget() == nullptr); // an ordinary window, not kept above the main window
     QCOMPARE(preview->previewWidget()->pageCount(), 2);
     QCOMPARE(preview->pageCount(), 2);
 
@@ -430,6 +431,16 @@ void tst_ReportRun::previewOpensMaximizedAndPrintsAllPages()
     QCOMPARE(engine.openPreviews().size(), 2);
     preview->close();
     QTRY_COMPARE(engine.openPreviews().size(), 1);
+
+    // Previews still open end with the engine (which the main window owns).
+    QPointer<ReportPreview> open;
+    {
+        BandReportEngine shortLived(m_store.get(), m_db->config(), dir, &owner);
+        QVERIFY(shortLived.preview(QStringLiteral("Kit.qr2")));
+        open = shortLived.openPreviews().first();
+    }
+    QVERIFY(open.isNull());
+    QCOMPARE(engine.openPreviews().size(), 1);
 }
 
 void tst_ReportRun::previewRefusesWhatItCannotLoad_data()
