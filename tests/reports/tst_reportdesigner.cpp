@@ -170,6 +170,13 @@ void tst_ReportDesigner::saveAsAddsExtension()
     QCOMPARE(loaded(m_dir->filePath(written)), designer.report());
     QCOMPARE(fileBytes(m_path), original); // the file it came from is untouched
     QVERIFY(!designer.isModified());
+
+    // A name that cannot be written: the designer says so and keeps its name and changes.
+    designer.addElement(ReportElement::Kind::Box);
+    QVERIFY(!designer.saveAs(m_dir->filePath(QStringLiteral("missing/folder/Other"))));
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(designer.fileName(), m_dir->filePath(written));
+    QVERIFY(designer.isModified());
 }
 
 void tst_ReportDesigner::undoAndRedoEveryChange()

@@ -146,6 +146,12 @@ void tst_ReportFile::missingFileDoesNotLoad()
     QVERIFY(!ReportFile::load(dir.filePath(QStringLiteral("none.qr2")), &report, &error));
     QVERIFY(error.contains(QStringLiteral("none.qr2")));
     QVERIFY(!ReportFile::load(dir.path(), &report, &error)); // a folder is no report
+
+    // A file that cannot be written says so and leaves nothing behind.
+    const QString unwritable = dir.filePath(QStringLiteral("no/such/folder/Kit.QR2"));
+    QVERIFY(!ReportFile::save(unwritable, kitReport(), true, &error));
+    QVERIFY(error.contains(unwritable));
+    QVERIFY(!QFile::exists(unwritable));
 }
 
 QTEST_GUILESS_MAIN(tst_ReportFile)

@@ -134,7 +134,10 @@ void tst_ReportRun::selectProgram(int id)
 
 void tst_ReportRun::printsKitOfSelectedProgram()
 {
-    const ReportDefinition report = kitReport();
+    ReportDefinition report = kitReport();
+    // A field the dataset does not have prints empty rather than stopping the report.
+    report.band(ReportBand::Kind::Detail)->elements << fieldElement(QStringLiteral("gagetable2.NoSuchField"),
+                                                                    QRectF(150, 1, 20, 5));
     selectProgram(1);
     m_store->kitLines()->setRecNo(1);
 
@@ -348,7 +351,9 @@ void tst_ReportRun::paintsWhereLaidOut()
     box.kind = ReportElement::Kind::Box;
     box.lineWidth = 0.5;
     box.rect = QRectF(20, 10, 40, 20);
-    detail.elements << box << textElement(QStringLiteral("WWWW"), QRectF(100, 10, 40, 10));
+    detail.elements << box << textElement(QStringLiteral("WWWW"), QRectF(100, 10, 40, 10))
+                    << textElement(QStringLiteral("WW"), QRectF(100, 30, 60, 10));
+    detail.elements.last().alignment = Qt::AlignRight;
     const QList<ReportPageContent> pages = run(report);
 
     constexpr double dpmm = 300 / 25.4;
@@ -378,7 +383,10 @@ void tst_ReportRun::paintsWhereLaidOut()
     // The text is drawn inside its place and nowhere else.
     QVERIFY(inkIn(QRectF(110, 20, 40, 10)));
     QVERIFY(!inkIn(QRectF(75, 15, 30, 30)));
-    QVERIFY(!inkIn(QRectF(150.5, 15, 30, 30)));
+    QVERIFY(!inkIn(QRectF(150.5, 15, 30, 14)));
+    // Right-aligned text ends at the right of its place.
+    QVERIFY(inkIn(QRectF(160, 40, 10, 10)));
+    QVERIFY(!inkIn(QRectF(110, 40, 35, 10)));
 }
 
 void tst_ReportRun::previewOpensMaximizedAndPrintsAllPages()
