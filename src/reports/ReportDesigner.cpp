@@ -595,7 +595,7 @@ QPair<ReportBand::Kind, int> ReportDesigner::addElement(ReportElement::Kind kind
     size.setHeight(std::max(1.0, std::min(size.height(), band.height)));
     if (y + size.height() > band.height)
         y = 0;
-    element.rect = QRectF(QPointF(kind == ReportElement::Kind::HorizontalLine ? 2 : 2, y), size);
+    element.rect = QRectF(QPointF(2, y), size);
     band.elements.append(element);
     const int index = int(band.elements.size()) - 1;
     changeReport(changed, tr("Add %1").arg(elementKindName(kind)));

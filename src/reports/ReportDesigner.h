@@ -97,7 +97,6 @@ private:
     QStringList m_datasetNames;
     QStringList m_dataFields;
     QUndoStack* m_undo = nullptr;
-    int m_cleanIndex = 0;
     QGraphicsScene* m_scene = nullptr;
     QGraphicsView* m_view = nullptr;
     bool m_rebuilding = false;
