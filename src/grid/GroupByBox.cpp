@@ -30,7 +30,13 @@ GroupByBox::~GroupByBox() = default;
 
 void GroupByBox::setItems(const QVector<Item>& items)
 {
-    qDeleteAll(m_chips);
+    // The old buttons may be inside their own click handler (the ungroup button triggers this very call):
+    // take them out of the box now and delete them once that handler has returned.
+    for (QWidget* chip : std::as_const(m_chips)) {
+        chip->hide();
+        chip->setParent(nullptr);
+        chip->deleteLater();
+    }
     m_chips.clear();
     m_items = items;
     m_hint->setVisible(m_items.isEmpty());
