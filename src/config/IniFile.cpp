@@ -322,22 +322,27 @@ QStringList IniFile::keys(const QString& section) const
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
-    write(section, {{key, value}});
+    write({{section, {{key, value}}}});
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value)
 {
-    write(section, {{key, QString::number(value)}});
+    write({{section, {{key, QString::number(value)}}}});
 }
 
 void IniFile::writeBool(const QString& section, const QString& key, bool value)
 {
-    write(section, {{key, value ? QStringLiteral("1") : QStringLiteral("0")}});
+    write({{section, {{key, value ? QStringLiteral("1") : QStringLiteral("0")}}}});
 }
 
 void IniFile::writeSection(const QString& section, const QList<QPair<QString, QString>>& entries)
 {
-    write(section, entries);
+    write({{section, entries}});
+}
+
+void IniFile::writeSections(const QList<SectionEntries>& sections)
+{
+    write(sections);
 }
 
 namespace {
@@ -411,7 +416,7 @@ bool replaceFile(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-void IniFile::write(const QString& section, const QList<QPair<QString, QString>>& entries)
+void IniFile::write(const QList<SectionEntries>& sections)
 {
     const QString path = resolveSpelling(m_path);
     const QString message = QStringLiteral("Unable to write to %1").arg(path);
@@ -442,38 +447,40 @@ void IniFile::write(const QString& section, const QList<QPair<QString, QString>>
             doc.lines.last().eol = doc.newline;
     };
 
-    if (!doc.section(section)) {
-        endLastLine();
-        doc.lines.append(lineOf(QLatin1Char('[') + section + QLatin1Char(']'), doc.newline));
-        doc.index();
-    }
-    for (const auto& [key, value] : entries) {
-        const Document::Section* s = doc.section(section);
-        Q_ASSERT(s);
-        const QString text = key + QLatin1Char('=') + value;
-        if (const auto it = s->keyLines.constFind(folded(key)); it != s->keyLines.cend()) {
-            Line& line = doc.lines[*it];
-            line = lineOf(text, line.eol);
-        } else {
-            // After the section's last line that holds something, so blank lines and comments that
-            // lead into the next section stay in front of it.
-            int at = s->header + 1;
-            for (int i = s->end - 1; i > s->header; --i) {
-                const LineKind kind = doc.lines.at(i).kind;
-                if (kind != LineKind::Blank && kind != LineKind::Comment) {
-                    at = i + 1;
-                    break;
-                }
-            }
-            Line& before = doc.lines[at - 1];
-            QByteArray eol = doc.newline;
-            if (before.eol.isEmpty()) {
-                before.eol = doc.newline;
-                eol.clear(); // the file ended without a line end; keep it that way
-            }
-            doc.lines.insert(at, lineOf(text, eol));
+    for (const auto& [section, entries] : sections) {
+        if (!doc.section(section)) {
+            endLastLine();
+            doc.lines.append(lineOf(QLatin1Char('[') + section + QLatin1Char(']'), doc.newline));
+            doc.index();
         }
-        doc.index();
+        for (const auto& [key, value] : entries) {
+            const Document::Section* s = doc.section(section);
+            Q_ASSERT(s);
+            const QString text = key + QLatin1Char('=') + value;
+            if (const auto it = s->keyLines.constFind(folded(key)); it != s->keyLines.cend()) {
+                Line& line = doc.lines[*it];
+                line = lineOf(text, line.eol);
+            } else {
+                // After the section's last line that holds something, so blank lines and comments that
+                // lead into the next section stay in front of it.
+                int at = s->header + 1;
+                for (int i = s->end - 1; i > s->header; --i) {
+                    const LineKind kind = doc.lines.at(i).kind;
+                    if (kind != LineKind::Blank && kind != LineKind::Comment) {
+                        at = i + 1;
+                        break;
+                    }
+                }
+                Line& before = doc.lines[at - 1];
+                QByteArray eol = doc.newline;
+                if (before.eol.isEmpty()) {
+                    before.eol = doc.newline;
+                    eol.clear(); // the file ended without a line end; keep it that way
+                }
+                doc.lines.insert(at, lineOf(text, eol));
+            }
+            doc.index();
+        }
     }
 
     QByteArray bytes = doc.serialize();

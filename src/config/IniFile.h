@@ -40,12 +40,20 @@ public:
     // line holding only "=" (layout sections start with one).
     void writeSection(const QString& section, const QList<QPair<QString, QString>>& entries);
 
+    struct SectionEntries
+    {
+        QString section;
+        QList<QPair<QString, QString>> entries;
+    };
+    // Writes the keys of several sections in a single replacement of the file, in the order given.
+    void writeSections(const QList<SectionEntries>& sections);
+
 private:
     struct Document;
 
     // The file's current text, parsed; the parse is reused while the file's bytes stay the same.
     std::shared_ptr<const Document> document() const;
-    void write(const QString& section, const QList<QPair<QString, QString>>& entries);
+    void write(const QList<SectionEntries>& sections);
 
     QString m_path;
     mutable std::shared_ptr<const Document> m_cache;

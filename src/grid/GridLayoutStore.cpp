@@ -93,19 +93,20 @@ QString GridLayoutStore::columnSection(const QString& formName, const QString& v
 void GridLayoutStore::store(const DataGrid& grid, IniFile& ini, const QString& formName)
 {
     const QString view = grid.viewName();
-    ini.writeSection(viewSection(formName, view), {
+    QList<IniFile::SectionEntries> sections;
+    sections.append({viewSection(formName, view), {
                                                       {QString(), QString()},
                                                       {QStringLiteral("Footer"), boolText(false)},
                                                       {QStringLiteral("GroupByBox"), boolText(grid.isGroupByBoxVisible())},
                                                       {QStringLiteral("GroupFooters"), QStringLiteral("0")},
                                                       {QStringLiteral("NewItemRow"), boolText(false)},
                                                       {QStringLiteral("Version"), QStringLiteral("1")},
-                                                  });
+                                                  }});
     QStringList columns = grid.componentNames();
     std::stable_sort(columns.begin(), columns.end(),
                      [&](const QString& a, const QString& b) { return grid.columnIndex(a) < grid.columnIndex(b); });
     for (const QString& column : std::as_const(columns)) {
-        ini.writeSection(columnSection(formName, view, column),
+        sections.append({columnSection(formName, view, column),
                          {
                              {QString(), QString()},
                              {QStringLiteral("GroupIndex"), QString::number(grid.groupIndex(column))},
@@ -116,8 +117,10 @@ void GridLayoutStore::store(const DataGrid& grid, IniFile& ini, const QString& f
                              {QStringLiteral("SortOrder"), sortOrderWord(grid.sortOrder(column))},
                              {QStringLiteral("SortIndex"), QString::number(grid.sortIndex(column))},
                              {QStringLiteral("WasVisibleBeforeGrouping"), boolText(grid.wasVisibleBeforeGrouping(column))},
-                         });
+                         }});
     }
+    // One replacement of the file for the whole view.
+    ini.writeSections(sections);
 }
 
 bool GridLayoutStore::restore(DataGrid& grid, const IniFile& ini, const QString& formName)

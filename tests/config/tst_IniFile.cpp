@@ -61,6 +61,7 @@ private slots:
 
     void write_data();
     void write();
+    void severalSectionsInOneWrite();
     void permissions();
     void refusedWrite_data();
     void refusedWrite();
@@ -278,6 +279,15 @@ void TestIniFile::write()
         QCOMPARE(ini.readString(last.at(0), last.at(1), QStringLiteral("missing")), last.at(2));
         QCOMPARE(IniFile(m_path).readString(last.at(0), last.at(1), QStringLiteral("missing")), last.at(2));
     }
+}
+
+void TestIniFile::severalSectionsInOneWrite()
+{
+    putFile(m_path, "[Morvale]\nHeight=1\n[A]\n=\nX=1\n");
+    IniFile ini(m_path);
+    ini.writeSections({{QStringLiteral("a"), {{QString(), QString()}, {QStringLiteral("X"), QStringLiteral("2")}}},
+                       {QStringLiteral("B"), {{QString(), QString()}, {QStringLiteral("Y"), QStringLiteral("3")}}}});
+    QCOMPARE(fileBytes(m_path), QByteArray("[Morvale]\nHeight=1\n[A]\n=\nX=2\n[B]\n=\nY=3\n"));
 }
 
 void TestIniFile::permissions()
