@@ -3,6 +3,7 @@
 #include "data/DataError.h"
 #include "data/DbConnection.h"
 #include "data/FilterText.h"
+#include "data/ValueTypes.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -573,20 +574,12 @@ Dataset::Loaded Dataset::load()
         if (info && declared != info->kinds.constEnd()) {
             kind = *declared;
         } else {
-            switch (field.metaType().id()) {
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-            case QMetaType::Bool:
+            const QMetaType type = field.metaType();
+            if (isWholeNumberType(type))
                 kind = Kind::Integer;
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
+            else if (isRealNumberType(type))
                 kind = Kind::Real;
-                break;
+            switch (type.id()) {
             case QMetaType::QDateTime:
             case QMetaType::QDate:
                 kind = Kind::DateTime;

@@ -1,5 +1,7 @@
 #include "grid/GridFilterCondition.h"
 
+#include "data/ValueTypes.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 
@@ -138,22 +140,7 @@ GridFilterCondition::FieldKind GridFilterCondition::kindOf(const QVariant& value
 
 GridFilterCondition::FieldKind GridFilterCondition::kindOf(QMetaType type)
 {
-    switch (type.id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return FieldKind::Number;
-    default:
-        return FieldKind::Text;
-    }
+    return isWholeNumberType(type) || isRealNumberType(type) ? FieldKind::Number : FieldKind::Text;
 }
 
 QString GridFilterCondition::entryCondition(const QString& fieldName, FieldKind kind,

@@ -1,5 +1,6 @@
 #include "grid/GridViewModel.h"
 
+#include "data/ValueTypes.h"
 #include "grid/DatasetModel.h"
 #include "grid/GridFilterCondition.h"
 #include "ui/StatusImages.h"
@@ -20,20 +21,7 @@ bool isEmptyValue(const QVariant& v)
 
 bool isIntegral(const QVariant& v)
 {
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
+    return isWholeNumberType(v.metaType());
 }
 
 int compareTexts(const QString& a, const QString& b)
