@@ -863,26 +863,24 @@ QVariant Dataset::toRaw(int field, const QVariant& value) const
     if (value.isNull())
         return nullValue();
     const Field& f = m_fields[field];
+    // A blank text set into a number or date field clears it.
+    const bool numberOrDate = f.kind == Kind::Integer || f.kind == Kind::Real || f.kind == Kind::DateTime;
+    if (numberOrDate && value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
+        return nullValue();
     switch (f.kind) {
     case Kind::Integer: {
-        if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
-            return nullValue();
         qlonglong whole = 0;
         if (!toWhole(value, whole))
             throw DataError(QStringLiteral("'%1' is not a valid integer value").arg(value.toString()));
         return whole;
     }
     case Kind::Real: {
-        if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
-            return nullValue();
         double real = 0;
         if (!toReal(value, real))
             throw DataError(QStringLiteral("'%1' is not a valid floating point value").arg(value.toString()));
         return real;
     }
     case Kind::DateTime: {
-        if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
-            return nullValue();
         QDateTime moment;
         if (!toDateTime(value, moment))
             throw DataError(QStringLiteral("'%1' is not a valid date and time").arg(value.toString()));

@@ -205,7 +205,7 @@ CommandResult GageAlternates::jumpToKit()
     return m_programs.locate(u"p_id"_s, kit) ? CommandResult::Done : CommandResult::NothingToDo;
 }
 
-CommandResult GageAlternates::checkInGage()
+CommandResult GageAlternates::mayChangeCurrentGage(const QString& question)
 {
     if (m_library.isEmpty())
         return CommandResult::NothingToDo;
@@ -213,8 +213,16 @@ CommandResult GageAlternates::checkInGage()
         m_prompt.message(u"Can't Change a Permanent Machine Gage"_s);
         return CommandResult::Refused;
     }
-    if (!m_prompt.confirm(u"Do You Want to Check This Gage In?"_s))
+    if (!m_prompt.confirm(question))
         return CommandResult::NotConfirmed;
+    return CommandResult::Done;
+}
+
+CommandResult GageAlternates::checkInGage()
+{
+    if (const CommandResult start = mayChangeCurrentGage(u"Do You Want to Check This Gage In?"_s);
+        start != CommandResult::Done)
+        return start;
 
     ShowBusy busy(m_prompt);
     const int gageId = m_library.asInteger(u"gage_id"_s);
@@ -244,14 +252,9 @@ CommandResult GageAlternates::checkInGage()
 
 CommandResult GageAlternates::checkOutGage()
 {
-    if (m_library.isEmpty())
-        return CommandResult::NothingToDo;
-    if (m_library.asInteger(u"CheckedOut"_s) == ksPermanent) {
-        m_prompt.message(u"Can't Change a Permanent Machine Gage"_s);
-        return CommandResult::Refused;
-    }
-    if (!m_prompt.confirm(u"Do You Want to Check This Gage Out?"_s))
-        return CommandResult::NotConfirmed;
+    if (const CommandResult start = mayChangeCurrentGage(u"Do You Want to Check This Gage Out?"_s);
+        start != CommandResult::Done)
+        return start;
 
     RowEdit gage(m_library);
     m_library.setAsInteger(u"CheckedOut"_s, ksMachine);

@@ -58,6 +58,9 @@ public:
     void refresh();
 
 private:
+    // The start of both gage commands: nothing to do without a gage, a permanent machine gage is refused,
+    // then the user is asked. Gives the result to end with, or Done when the command may go on.
+    CommandResult mayChangeCurrentGage(const QString& question);
     void releaseCurrentGage();
     void fillKitLine(int gageId, const QString& suffix);
 
