@@ -282,6 +282,12 @@ void Dataset::reRead()
     if (!isActive())
         return;
     browseMode();
+    reloadFromFirst();
+}
+
+// Reads the rows again with the first one current; a failed read leaves the dataset closed.
+void Dataset::reloadFromFirst()
+{
     Loaded loaded;
     try {
         loaded = load();
@@ -334,15 +340,7 @@ void Dataset::followMaster()
         m_editBuffer.clear();
         m_assigned.clear();
     }
-    Loaded loaded;
-    try {
-        loaded = load();
-    } catch (...) {
-        close();
-        throw;
-    }
-    const int current = loaded.rows.isEmpty() ? -1 : 0;
-    install(std::move(loaded), current);
+    reloadFromFirst();
 }
 
 void Dataset::setCurrent(int row)

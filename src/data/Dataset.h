@@ -163,6 +163,7 @@ private:
     void install(Loaded loaded, int current);
     void reRead();
     void followMaster();
+    void reloadFromFirst();
     void notifyDetails(bool rowsReplaced);
     void setCurrent(int row);
     const TableInfo& tableInfo();
