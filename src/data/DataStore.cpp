@@ -4,7 +4,9 @@
 #include "data/DataError.h"
 #include "data/UserPrompt.h"
 
+#include <QDir>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 
 namespace morvale {
 
@@ -12,6 +14,8 @@ namespace {
 
 const QString kPartProgramFile = QStringLiteral("Corveth.mdb");
 const QString kGageLibraryFile = QStringLiteral("gages.mdb");
+// The name under which the part-program connection reaches the gage library database.
+const QString kGageLibrarySchema = QStringLiteral("gages");
 
 } // namespace
 
@@ -87,28 +91,81 @@ DataStore::ConnectResult DataStore::connectBackend(const AppConfig& config, cons
         connectFiles(config, userDataDir);
     }
     m_completed = true;
+    for (const QString& warning : unitOfWorkWarnings())
+        prompt.message(warning);
     return ConnectResult::Connected;
+}
+
+QStringList DataStore::unitOfWorkWarnings() const
+{
+    QStringList warnings;
+    DbConnection& connection = *m_partPrograms;
+    if (m_backend == Backend::File) {
+        for (const QString& schema : {QStringLiteral("main"), kGageLibrarySchema}) {
+            const QString file = connection.description(schema == QLatin1String("main") ? QString() : schema);
+            QSqlQuery journal = connection.run(QStringLiteral("PRAGMA %1.journal_mode").arg(schema));
+            const QString mode = journal.next() ? journal.value(0).toString().toLower() : QString();
+            if (mode == QLatin1String("wal"))
+                warnings << QStringLiteral("Morvale found %1 in write-ahead-log mode, in which the two database "
+                                           "files are not saved together: if the computer stops while a command "
+                                           "saves, one file can keep its changes without the other. Switch the "
+                                           "file back to a rollback journal (journal_mode DELETE) so that every "
+                                           "command writes all of its rows or none.")
+                                .arg(file);
+            else if (mode == QLatin1String("off"))
+                warnings << QStringLiteral("Morvale found %1 without a journal, so changes to it cannot be undone: "
+                                           "a command that fails part-way leaves the rows it wrote. Switch the "
+                                           "file back to a rollback journal (journal_mode DELETE) so that every "
+                                           "command writes all of its rows or none.")
+                                .arg(file);
+        }
+        return warnings;
+    }
+    // Tables of an engine without transactions keep what a failed command wrote.
+    QSqlQuery tables = connection.run(QStringLiteral(
+        "SELECT t.TABLE_SCHEMA, t.TABLE_NAME, t.ENGINE FROM information_schema.TABLES t "
+        "JOIN information_schema.ENGINES e ON e.ENGINE = t.ENGINE "
+        "WHERE e.TRANSACTIONS <> 'YES' AND ((t.TABLE_SCHEMA = 'corveth' AND t.TABLE_NAME IN ('programs', 'gages')) "
+        "OR (t.TABLE_SCHEMA = 'gages' AND t.TABLE_NAME = 'gagemaster')) ORDER BY t.TABLE_SCHEMA, t.TABLE_NAME"));
+    while (tables.next()) {
+        const QString database = tables.value(0).toString();
+        const QString table = tables.value(1).toString();
+        warnings << QStringLiteral("The table %1 of the database %2 is stored by the %3 engine, which cannot undo "
+                                   "changes: a command that fails part-way leaves the rows it wrote in that table. "
+                                   "Convert the table to InnoDB (ALTER TABLE %2.%1 ENGINE=InnoDB) so that every "
+                                   "command writes all of its rows or none.")
+                        .arg(table, database, tables.value(2).toString());
+    }
+    return warnings;
 }
 
 void DataStore::connectMySQL(const AppConfig& config)
 {
     m_backend = Backend::MySQL;
     const int port = config.MySQLPort & 0xFFFF;
+    const QString server = QStringLiteral("%1:%2").arg(config.MySQLHost).arg(port);
     m_partPrograms = std::make_unique<DbConnection>(uniqueConnectionName(QStringLiteral("MySQLServer1")),
                                                     Backend::MySQL);
     m_partPrograms->openMySQL(config.MySQLHost, port, config.MySQLUser, config.MySQLPassword,
                               QStringLiteral("corveth"));
+    m_partPrograms->setDescription({}, QStringLiteral("the part-program database corveth on %1").arg(server));
+    m_partPrograms->setDescription(kGageLibrarySchema,
+                                   QStringLiteral("the gage library database gages on %1").arg(server));
     m_gageLibrary = std::make_unique<DbConnection>(uniqueConnectionName(QStringLiteral("MySQLGagesDatabase")),
                                                    Backend::MySQL);
     m_gageLibrary->openMySQL(config.MySQLHost, port, config.MySQLUser, config.MySQLPassword,
                              QStringLiteral("gages"));
+    m_gageLibrary->setDescription({}, QStringLiteral("the gage library database gages on %1").arg(server));
 
     auto* programs = new Dataset(*m_partPrograms, QStringLiteral("ProgQuery1"), this);
     programs->setSql(initialProgramListSql(), QStringLiteral("programs"));
     auto* kitLines = new Dataset(*m_partPrograms, QStringLiteral("GageTable"), this);
     kitLines->setTableName(QStringLiteral("gages"));
     kitLines->setMasterLink(programs, QStringLiteral("P_ID"), QStringLiteral("S_ID"));
-    auto* library = new Dataset(*m_gageLibrary, QStringLiteral("GageChoiceTable1"), this);
+    // The library is read and written through the part-program session, which reaches the database gages
+    // of the same server: a command's rows in both databases are then one transaction.
+    auto* library = new Dataset(*m_partPrograms, QStringLiteral("GageChoiceTable1"), this);
+    library->setDatabaseName(kGageLibrarySchema);
     library->setTableName(QStringLiteral("gagemaster"));
     library->setFilter(QStringLiteral("gage_id=1"));
     library->setFiltered(true);
@@ -127,19 +184,31 @@ void DataStore::connectFiles(const AppConfig& config, const QString& userDataDir
     const QString corvethFolder = config.CorvethDBPath.isEmpty() ? userDataDir : config.CorvethDBPath;
     const QString gagesFolder = config.GageLibraryDBPath.isEmpty() ? userDataDir : config.GageLibraryDBPath;
 
+    const QString corvethFile = databasePath(corvethFolder, kPartProgramFile);
+    const QString gagesFile = databasePath(gagesFolder, kGageLibraryFile);
     m_partPrograms = std::make_unique<DbConnection>(uniqueConnectionName(QStringLiteral("ADOConnection1")),
                                                     Backend::File);
-    m_partPrograms->openFile(databasePath(corvethFolder, kPartProgramFile));
+    m_partPrograms->openFile(corvethFile);
+    m_partPrograms->setDescription(
+        {}, QStringLiteral("the part-program database %1").arg(QDir::toNativeSeparators(corvethFile)));
     m_gageLibrary = std::make_unique<DbConnection>(uniqueConnectionName(QStringLiteral("GagesConnection")),
                                                    Backend::File);
-    m_gageLibrary->openFile(databasePath(gagesFolder, kGageLibraryFile));
+    m_gageLibrary->openFile(gagesFile);
+    const QString gagesDescription =
+        QStringLiteral("the gage library database %1").arg(QDir::toNativeSeparators(gagesFile));
+    m_gageLibrary->setDescription({}, gagesDescription);
+    // The library file is also attached to the part-program connection, and the library is read and
+    // written there: a command's rows in both files are then one transaction, committed together.
+    m_partPrograms->attachFile(kGageLibrarySchema, gagesFile);
+    m_partPrograms->setDescription(kGageLibrarySchema, gagesDescription);
 
     auto* programs = new Dataset(*m_partPrograms, QStringLiteral("ProgQuery"), this);
     programs->setSql(initialProgramListSql(), QStringLiteral("programs"));
     auto* kitLines = new Dataset(*m_partPrograms, QStringLiteral("gagetable2"), this);
     kitLines->setTableName(QStringLiteral("Gages"));
     kitLines->setMasterLink(programs, QStringLiteral("P_ID"), QStringLiteral("S_ID"));
-    auto* library = new Dataset(*m_gageLibrary, QStringLiteral("GageChoiceTable"), this);
+    auto* library = new Dataset(*m_partPrograms, QStringLiteral("GageChoiceTable"), this);
+    library->setDatabaseName(kGageLibrarySchema);
     library->setTableName(QStringLiteral("GageMaster"));
     library->setFilter(QStringLiteral("gage_id=1"));
     library->setFiltered(false);

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -61,6 +62,8 @@ private:
     void connectMySQL(const AppConfig& config);
     void connectFiles(const AppConfig& config, const QString& userDataDir);
     void openDatasets(Dataset* programs, Dataset* kitLines, Dataset* library);
+    // What the user must know when the databases cannot undo a command that fails part-way.
+    QStringList unitOfWorkWarnings() const;
     static QString uniqueConnectionName(const QString& componentName);
 
     Backend m_backend = Backend::File;

@@ -3,6 +3,8 @@
 #include "data/DataError.h"
 #include "data/DbConnection.h"
 #include "data/FilterText.h"
+#include "data/RowStatements.h"
+#include "data/SqlErrors.h"
 #include "data/ValueTypes.h"
 
 #include <QSqlDriver>
@@ -12,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace morvale {
 
@@ -19,21 +22,6 @@ namespace {
 
 // The form date-times are written in on the file back end, and read back by every parse below.
 const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
-
-// MySQL client errors that mean the session is gone: server gone away, lost connection, lost during a query.
-bool isConnectionLost(const QSqlError& error)
-{
-    const QString code = error.nativeErrorCode();
-    return code == QLatin1String("2006") || code == QLatin1String("2013") || code == QLatin1String("2055");
-}
-
-QString errorText(const QSqlError& error)
-{
-    QString text = error.databaseText().trimmed();
-    if (text.isEmpty())
-        text = error.text().trimmed();
-    return text;
-}
 
 QString lower(const QString& text)
 {
@@ -138,10 +126,13 @@ Dataset::~Dataset()
     m_select.reset();
 }
 
-void Dataset::fail(const QString& text) const
+void Dataset::fail(const QString& text, DataError::Reason reason) const
 {
-    throw DataError(m_componentName.isEmpty() ? text : m_componentName + QStringLiteral(": ") + text);
+    // The component name means nothing to a user: messages say what happened in their own words.
+    throw DataError(text, reason);
 }
+
+
 
 void Dataset::setTableName(const QString& table)
 {
@@ -149,7 +140,15 @@ void Dataset::setTableName(const QString& table)
     m_tableName = table;
     m_sql.clear();
     m_updateTable.clear();
-    m_table = TableInfo();
+    m_table = TableSchema();
+    m_select.reset();
+}
+
+void Dataset::setDatabaseName(const QString& schema)
+{
+    close();
+    m_schema = schema;
+    m_table = TableSchema();
     m_select.reset();
 }
 
@@ -159,7 +158,7 @@ void Dataset::setSql(const QString& sql, const QString& updateTable)
     m_tableName.clear();
     m_sql = sql;
     m_updateTable = updateTable;
-    m_table = TableInfo();
+    m_table = TableSchema();
     m_select.reset();
 }
 
@@ -352,116 +351,110 @@ void Dataset::setCurrent(int row)
     notifyDetails(false);
 }
 
-const Dataset::TableInfo& Dataset::tableInfo()
+const TableSchema& Dataset::tableInfo()
 {
     const QString requested = m_tableName.isEmpty() ? m_updateTable : m_tableName;
-    if (m_table.loaded && m_table.requested == requested && m_table.generation == m_connection.generation())
+    if (m_table.loaded && m_table.requested == requested && m_table.schema == m_schema &&
+        m_table.generation == m_connection.generation())
         return m_table;
     if (requested.isEmpty())
         fail(QStringLiteral("no table is given to read or to write"));
-
-    TableInfo info;
-    info.requested = requested;
-    const bool file = m_connection.backend() == Backend::File;
-    {
-        QSqlQuery tables = execute(file ? QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view')")
-                                        : QStringLiteral("SHOW FULL TABLES"),
-                                   {}, true);
-        while (tables.next()) {
-            const QString name = tables.value(0).toString();
-            if (name.compare(requested, Qt::CaseInsensitive) == 0) {
-                info.name = name;
-                break;
-            }
-        }
-    }
-    if (info.name.isEmpty())
-        fail(QStringLiteral("The table %1 does not exist in the database").arg(requested));
-
-    const QString escaped = m_connection.database().driver()->escapeIdentifier(info.name, QSqlDriver::TableName);
-    QSqlQuery columns = execute(file ? QStringLiteral("PRAGMA table_info(%1)").arg(escaped)
-                                     : QStringLiteral("SHOW COLUMNS FROM %1").arg(escaped),
-                                {}, true);
-    while (columns.next()) {
-        const QString name = columns.value(file ? 1 : 0).toString();
-        const QString type = columns.value(file ? 2 : 1).toString().toLower();
-        const bool key = file ? columns.value(5).toInt() > 0 : columns.value(3).toString() == QLatin1String("PRI");
-        Kind kind = Kind::Other;
-        if (type.contains(QLatin1String("int")))
-            kind = Kind::Integer;
-        else if (type.contains(QLatin1String("date")) || type.contains(QLatin1String("time")))
-            kind = Kind::DateTime;
-        else if (type.contains(QLatin1String("char")) || type.contains(QLatin1String("text")) ||
-                 type.contains(QLatin1String("clob")) || type.startsWith(QLatin1String("enum")) ||
-                 type.startsWith(QLatin1String("set")))
-            kind = Kind::Text;
-        else if (type.contains(QLatin1String("real")) || type.contains(QLatin1String("floa")) ||
-                 type.contains(QLatin1String("doub")) || type.contains(QLatin1String("dec")) ||
-                 type.contains(QLatin1String("numeric")))
-            kind = Kind::Real;
-        info.columns.append(name);
-        info.kinds.insert(lower(name), kind);
-        if (key)
-            info.key.append(name);
-    }
-    info.generation = m_connection.generation();
-    info.loaded = true;
-    m_table = std::move(info);
+    m_table = TableSchema::read(m_connection, m_schema, requested);
     return m_table;
 }
 
 QString Dataset::column(const QString& field)
 {
-    const TableInfo& info = tableInfo();
-    for (const QString& name : info.columns) {
-        if (name.compare(field, Qt::CaseInsensitive) == 0)
-            return m_connection.database().driver()->escapeIdentifier(name, QSqlDriver::FieldName);
-    }
-    fail(QStringLiteral("The table %1 has no field %2").arg(info.name, field));
+    return tableInfo().column(*m_connection.database().driver(), field);
 }
 
-void Dataset::ensureConnection()
+bool Dataset::lockingReads() const
 {
-    if (m_connection.isOpen())
-        return;
-    // A server session that was lost is opened again with the same values; a file is never reopened behind
-    // the user's back.
-    if (m_connection.backend() == Backend::MySQL && !m_connection.database().hostName().isEmpty()) {
+    return m_connection.inTransaction() && m_connection.backend() == Backend::MySQL;
+}
+
+// The prepared select is kept for the next read with the same text on the same session; a session found
+// lost is replaced once (outside a transaction) and the select prepared and run again.
+QSqlQuery& Dataset::runSelect(const QString& sql, const QVariantList& values)
+{
+    m_connection.ensureOpen();
+    const auto prepareAndRun = [&]() -> std::optional<QSqlError> {
+        if (!m_select || m_selectSql != sql || m_selectGeneration != m_connection.generation()) {
+            m_select.reset();
+            m_select = std::make_unique<QSqlQuery>(m_connection.database());
+            m_select->setForwardOnly(true);
+            m_selectSql = sql;
+            m_selectGeneration = m_connection.generation();
+            if (!m_select->prepare(sql))
+                return m_select->lastError();
+        }
+        for (int i = 0; i < values.size(); ++i)
+            m_select->bindValue(i, values[i]);
+        if (!m_select->exec())
+            return m_select->lastError();
+        return std::nullopt;
+    };
+    std::optional<QSqlError> error = prepareAndRun();
+    if (error && SqlErrors::reason(*error, m_connection.backend()) == DataError::Reason::ConnectionLost &&
+        !m_connection.inTransaction()) {
         m_select.reset();
         m_connection.reopen();
-        return;
+        error = prepareAndRun();
     }
-    fail(QStringLiteral("The database connection is not open"));
+    if (error) {
+        m_select.reset();
+        throw SqlErrors::toDataError(*error, m_connection.backend());
+    }
+    return *m_select;
 }
 
-QSqlQuery Dataset::execute(const QString& sql, const QVariantList& values, bool mayRetry)
+QVector<Dataset::Field> Dataset::fieldsOfTable(const TableSchema& table) const
 {
-    ensureConnection();
-    for (int attempt = 0;; ++attempt) {
-        QSqlQuery query(m_connection.database());
-        query.setForwardOnly(true);
-        bool ok = query.prepare(sql);
-        if (ok) {
-            for (int i = 0; i < values.size(); ++i)
-                query.bindValue(i, values[i]);
-            ok = query.exec();
+    QVector<Field> fields;
+    for (const QString& name : table.columns) {
+        const FieldKind kind = table.kinds.value(lower(name));
+        QMetaType type;
+        switch (kind) {
+        case FieldKind::Integer: type = QMetaType::fromType<qlonglong>(); break;
+        case FieldKind::Real: type = QMetaType::fromType<double>(); break;
+        case FieldKind::DateTime: type = QMetaType::fromType<QDateTime>(); break;
+        default: type = QMetaType::fromType<QString>(); break;
         }
-        if (ok)
-            return query;
-        const QSqlError error = query.lastError();
-        if (mayRetry && attempt == 0 && m_connection.backend() == Backend::MySQL && isConnectionLost(error)) {
-            query = QSqlQuery();
-            m_select.reset();
-            m_connection.reopen();
-            continue;
-        }
-        fail(errorText(error));
+        fields.append(Field{name, type, kind});
     }
+    return fields;
+}
+
+// The fields of a result, with the kinds their table declares where there is one, else as the driver
+// types their values.
+QVector<Dataset::Field> Dataset::fieldsOf(const QSqlRecord& record, const TableSchema* table) const
+{
+    QVector<Field> fields;
+    fields.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField field = record.field(i);
+        const QMetaType type = field.metaType();
+        FieldKind kind = FieldKind::Other;
+        const auto declared = table ? table->kinds.constFind(lower(field.name())) : QHash<QString, FieldKind>::const_iterator();
+        if (table && declared != table->kinds.constEnd()) {
+            kind = *declared;
+        } else if (isWholeNumberType(type)) {
+            kind = FieldKind::Integer;
+        } else if (isRealNumberType(type)) {
+            kind = FieldKind::Real;
+        } else if (type.id() == QMetaType::QDateTime || type.id() == QMetaType::QDate) {
+            kind = FieldKind::DateTime;
+        } else if (type.id() == QMetaType::QString) {
+            kind = FieldKind::Text;
+        }
+        fields.append(Field{field.name(), kind == FieldKind::DateTime ? QMetaType::fromType<QDateTime>() : type, kind});
+    }
+    return fields;
 }
 
 Dataset::Loaded Dataset::load()
 {
-    ensureConnection();
+    m_connection.ensureOpen();
     const QVector<FilterCondition> conditions = m_filtered ? parseFilterText(m_filter) : QVector<FilterCondition>();
     const bool file = m_connection.backend() == Backend::File;
     Loaded loaded;
@@ -470,8 +463,8 @@ Dataset::Loaded Dataset::load()
     bool filterInMemory = false;
 
     if (!m_tableName.isEmpty()) {
-        const TableInfo& info = tableInfo();
-        QSqlDriver* driver = m_connection.database().driver();
+        const TableSchema& info = tableInfo();
+        const QSqlDriver* driver = m_connection.database().driver();
         QStringList where;
         if (m_master) {
             const int masterField = m_master->isActive() ? m_master->fieldIndex(m_masterField) : -1;
@@ -482,17 +475,7 @@ Dataset::Loaded Dataset::load()
                                      : QVariant();
             if (loaded.linkedValue.isNull()) {
                 // No master row: no detail rows, and nothing to ask the database.
-                for (const QString& name : info.columns) {
-                    const Kind kind = info.kinds.value(lower(name));
-                    QMetaType type;
-                    switch (kind) {
-                    case Kind::Integer: type = QMetaType::fromType<qlonglong>(); break;
-                    case Kind::Real: type = QMetaType::fromType<double>(); break;
-                    case Kind::DateTime: type = QMetaType::fromType<QDateTime>(); break;
-                    default: type = QMetaType::fromType<QString>(); break;
-                    }
-                    loaded.fields.append(Field{name, type, kind});
-                }
+                loaded.fields = fieldsOfTable(info);
                 return loaded;
             }
             where << column(m_detailField) + QStringLiteral(" = ?");
@@ -505,7 +488,7 @@ Dataset::Loaded Dataset::load()
             where << text;
             values << condition.value;
         }
-        sql = QStringLiteral("SELECT * FROM ") + driver->escapeIdentifier(info.name, QSqlDriver::TableName);
+        sql = QStringLiteral("SELECT * FROM ") + info.qualifiedName(*driver);
         if (!where.isEmpty())
             sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
         if (!info.key.isEmpty()) {
@@ -514,6 +497,8 @@ Dataset::Loaded Dataset::load()
                 order << driver->escapeIdentifier(key, QSqlDriver::FieldName);
             sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
         }
+        if (lockingReads())
+            sql += QStringLiteral(" FOR UPDATE");
     } else if (!m_sql.trimmed().isEmpty()) {
         sql = m_sql;
         filterInMemory = !conditions.isEmpty();
@@ -522,78 +507,11 @@ Dataset::Loaded Dataset::load()
     }
 
     const bool haveTable = !(m_tableName.isEmpty() && m_updateTable.isEmpty());
-    const TableInfo* info = haveTable ? &tableInfo() : nullptr;
+    const TableSchema* info = haveTable ? &tableInfo() : nullptr;
 
-    // The prepared select is kept for the next read with the same text on the same session.
-    if (!m_select || m_selectSql != sql || m_selectGeneration != m_connection.generation()) {
-        m_select.reset();
-        m_select = std::make_unique<QSqlQuery>(m_connection.database());
-        m_select->setForwardOnly(true);
-        if (!m_select->prepare(sql)) {
-            const QSqlError error = m_select->lastError();
-            m_select.reset();
-            if (!(m_connection.backend() == Backend::MySQL && isConnectionLost(error)))
-                fail(errorText(error));
-            m_connection.reopen();
-            m_select = std::make_unique<QSqlQuery>(m_connection.database());
-            m_select->setForwardOnly(true);
-            if (!m_select->prepare(sql)) {
-                const QString text = errorText(m_select->lastError());
-                m_select.reset();
-                fail(text);
-            }
-        }
-        m_selectSql = sql;
-        m_selectGeneration = m_connection.generation();
-    }
-    for (int i = 0; i < values.size(); ++i)
-        m_select->bindValue(i, values[i]);
-    if (!m_select->exec()) {
-        const QSqlError error = m_select->lastError();
-        m_select.reset();
-        if (!(m_connection.backend() == Backend::MySQL && isConnectionLost(error)))
-            fail(errorText(error));
-        // The session was lost since the last read: one new session, one more try.
-        m_connection.reopen();
-        QSqlQuery retry = execute(sql, values, false);
-        m_select = std::make_unique<QSqlQuery>(std::move(retry));
-        m_selectSql = sql;
-        m_selectGeneration = m_connection.generation();
-    }
-
-    QSqlQuery& query = *m_select;
-    const QSqlRecord record = query.record();
-    const int count = record.count();
-    loaded.fields.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        const QSqlField field = record.field(i);
-        Kind kind = Kind::Other;
-        const auto declared = info ? info->kinds.constFind(lower(field.name())) : QHash<QString, Kind>::const_iterator();
-        if (info && declared != info->kinds.constEnd()) {
-            kind = *declared;
-        } else {
-            const QMetaType type = field.metaType();
-            if (isWholeNumberType(type))
-                kind = Kind::Integer;
-            else if (isRealNumberType(type))
-                kind = Kind::Real;
-            switch (type.id()) {
-            case QMetaType::QDateTime:
-            case QMetaType::QDate:
-                kind = Kind::DateTime;
-                break;
-            case QMetaType::QString:
-                kind = Kind::Text;
-                break;
-            default:
-                break;
-            }
-        }
-        QMetaType type = field.metaType();
-        if (kind == Kind::DateTime)
-            type = QMetaType::fromType<QDateTime>();
-        loaded.fields.append(Field{field.name(), type, kind});
-    }
+    QSqlQuery& query = runSelect(sql, values);
+    loaded.fields = fieldsOf(query.record(), info);
+    const int count = int(loaded.fields.size());
     if (query.size() > 0)
         loaded.rows.reserve(query.size());
     while (query.next()) {
@@ -606,7 +524,7 @@ Dataset::Loaded Dataset::load()
     query.finish();
     if (readError.isValid() && readError.type() != QSqlError::NoError) {
         m_select.reset();
-        fail(errorText(readError));
+        throw SqlErrors::toDataError(readError, m_connection.backend());
     }
 
     if (filterInMemory) {
@@ -636,6 +554,37 @@ Dataset::Loaded Dataset::load()
         loaded.rows = std::move(kept);
     }
     return loaded;
+}
+
+bool Dataset::refreshRow()
+{
+    requireActive();
+    browseMode();
+    if (m_current < 0 || (m_tableName.isEmpty() && m_updateTable.isEmpty()))
+        return false;
+    const TableSchema& info = tableInfo();
+    const QStringList names = fieldNames();
+    const SqlStatement statement = RowStatements(info, *m_connection.database().driver(), m_connection.backend())
+                                       .selectByKey(names, m_rows[m_current], lockingReads());
+    if (statement.sql.isEmpty())
+        return false;
+    QSqlQuery query = m_connection.run(statement.sql, statement.values);
+    if (!query.next())
+        return false;
+    // The row's columns by name: a query dataset may hold them in another order, or fewer of them.
+    const QSqlRecord record = query.record();
+    QVector<QVariant> row = m_rows[m_current];
+    for (int i = 0; i < record.count(); ++i) {
+        const int index = fieldIndex(record.fieldName(i));
+        if (index >= 0)
+            row[index] = query.value(i);
+    }
+    query.finish();
+    const int current = m_current;
+    m_rows[current] = std::move(row);
+    emit rowUpdated(current);
+    notifyDetails(false);
+    return true;
 }
 
 void Dataset::first()
@@ -693,13 +642,56 @@ bool Dataset::locate(const QString& field, const QVariant& value, LocateOptions 
     return false;
 }
 
-bool Dataset::matches(const QVariant& raw, Kind kind, const QVariant& value, LocateOptions options)
+QVariantList Dataset::currentKey()
+{
+    if (!isActive() || m_current < 0 || (m_tableName.isEmpty() && m_updateTable.isEmpty()))
+        return {};
+    QVariantList key;
+    for (const QString& name : tableInfo().key) {
+        const int index = fieldIndex(name);
+        if (index < 0)
+            return {};
+        key << m_rows[m_current][index];
+    }
+    return key;
+}
+
+bool Dataset::locateKey(const QVariantList& key)
+{
+    requireActive();
+    if (key.isEmpty())
+        return false;
+    const QStringList& names = tableInfo().key;
+    if (names.size() != key.size())
+        return false;
+    QVector<int> indexes;
+    for (const QString& name : names) {
+        const int index = fieldIndex(name);
+        if (index < 0)
+            return false;
+        indexes << index;
+    }
+    browseMode();
+    for (int row = 0; row < m_rows.size(); ++row) {
+        bool same = true;
+        for (int k = 0; k < indexes.size() && same; ++k)
+            same = m_rows[row][indexes[k]] == key[k];
+        if (same) {
+            setCurrent(row);
+            m_eof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Dataset::matches(const QVariant& raw, FieldKind kind, const QVariant& value, LocateOptions options)
 {
     const QVariant stored = fromRaw(kind, raw);
     if (value.isNull() || stored.isNull())
         return value.isNull() && stored.isNull();
     if (options & (CaseInsensitive | PartialKey)) {
-        const QString have = kind == Kind::DateTime && stored.typeId() == QMetaType::QDateTime
+        const QString have = kind == FieldKind::DateTime && stored.typeId() == QMetaType::QDateTime
                                  ? dateTimeText(stored.toDateTime())
                                  : stored.toString();
         const QString want = value.toString();
@@ -707,7 +699,7 @@ bool Dataset::matches(const QVariant& raw, Kind kind, const QVariant& value, Loc
         return (options & PartialKey) ? have.startsWith(want, cs) : have.compare(want, cs) == 0;
     }
     switch (kind) {
-    case Kind::Integer: {
+    case FieldKind::Integer: {
         qlonglong a = 0;
         qlonglong b = 0;
         if (toWhole(stored, a) && toWhole(value, b))
@@ -716,19 +708,19 @@ bool Dataset::matches(const QVariant& raw, Kind kind, const QVariant& value, Loc
         double y = 0;
         return toReal(stored, x) && toReal(value, y) && x == y;
     }
-    case Kind::Real: {
+    case FieldKind::Real: {
         double x = 0;
         double y = 0;
         return toReal(stored, x) && toReal(value, y) && x == y;
     }
-    case Kind::DateTime: {
+    case FieldKind::DateTime: {
         QDateTime a;
         QDateTime b;
         return toDateTime(stored, a) && toDateTime(value, b) && a == b;
     }
-    case Kind::Text:
+    case FieldKind::Text:
         return stored.toString() == value.toString();
-    case Kind::Other:
+    case FieldKind::Other:
         break;
     }
     return stored == value || stored.toString() == value.toString();
@@ -793,11 +785,11 @@ void Dataset::browseMode()
         post();
 }
 
-QVariant Dataset::fromRaw(Kind kind, const QVariant& raw)
+QVariant Dataset::fromRaw(FieldKind kind, const QVariant& raw)
 {
     if (raw.isNull())
         return raw;
-    if (kind == Kind::DateTime && raw.typeId() == QMetaType::QString) {
+    if (kind == FieldKind::DateTime && raw.typeId() == QMetaType::QString) {
         const QDateTime value = parseDateTime(raw.toString());
         return value.isValid() ? QVariant(value) : raw;
     }
@@ -862,23 +854,23 @@ QVariant Dataset::toRaw(int field, const QVariant& value) const
         return nullValue();
     const Field& f = m_fields[field];
     // A blank text set into a number or date field clears it.
-    const bool numberOrDate = f.kind == Kind::Integer || f.kind == Kind::Real || f.kind == Kind::DateTime;
+    const bool numberOrDate = f.kind == FieldKind::Integer || f.kind == FieldKind::Real || f.kind == FieldKind::DateTime;
     if (numberOrDate && value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
         return nullValue();
     switch (f.kind) {
-    case Kind::Integer: {
+    case FieldKind::Integer: {
         qlonglong whole = 0;
         if (!toWhole(value, whole))
             throw DataError(QStringLiteral("'%1' is not a valid integer value").arg(value.toString()));
         return whole;
     }
-    case Kind::Real: {
+    case FieldKind::Real: {
         double real = 0;
         if (!toReal(value, real))
             throw DataError(QStringLiteral("'%1' is not a valid floating point value").arg(value.toString()));
         return real;
     }
-    case Kind::DateTime: {
+    case FieldKind::DateTime: {
         QDateTime moment;
         if (!toDateTime(value, moment))
             throw DataError(QStringLiteral("'%1' is not a valid date and time").arg(value.toString()));
@@ -888,11 +880,11 @@ QVariant Dataset::toRaw(int field, const QVariant& value) const
             return dateTimeText(moment);
         return moment;
     }
-    case Kind::Text:
+    case FieldKind::Text:
         if (value.typeId() == QMetaType::QDateTime)
             return dateTimeText(value.toDateTime());
         return value.toString();
-    case Kind::Other:
+    case FieldKind::Other:
         break;
     }
     return value;
@@ -968,62 +960,15 @@ void Dataset::post()
     if (assigned.isEmpty())
         return;
 
-    const TableInfo& info = tableInfo();
-    const bool file = m_connection.backend() == Backend::File;
-    const QString same = file ? QStringLiteral(" IS ?") : QStringLiteral(" <=> ?");
-    const QVector<QVariant>& original = m_rows[m_current];
-
-    QStringList sets;
-    QVariantList values;
-    for (int i : assigned) {
-        sets << column(m_fields[i].name) + QStringLiteral(" = ?");
-        values << m_editBuffer[i];
-    }
-
-    QStringList where;
-    QVariantList whereValues;
-    if (!info.key.isEmpty()) {
-        for (const QString& key : info.key) {
-            const int index = fieldIndex(key);
-            if (index < 0)
-                fail(QStringLiteral("Cannot post: the key field %1 of table %2 is not in the dataset")
-                         .arg(key, info.name));
-            where << column(key) + same;
-            whereValues << original[index];
-        }
-        for (int i : assigned) {
-            if (info.key.contains(m_fields[i].name, Qt::CaseInsensitive))
-                continue;
-            where << column(m_fields[i].name) + same;
-            whereValues << original[i];
-        }
-    } else {
-        for (int i = 0; i < m_fields.size(); ++i) {
-            if (!info.kinds.contains(lower(m_fields[i].name)))
-                continue;
-            where << column(m_fields[i].name) + same;
-            whereValues << original[i];
-        }
-    }
-
-    const QString table = m_connection.database().driver()->escapeIdentifier(info.name, QSqlDriver::TableName);
-    QString sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
-    const QString condition = where.join(QStringLiteral(" AND "));
-    if (!info.key.isEmpty())
-        sql += QStringLiteral(" WHERE ") + condition;
-    else if (file)
-        // Rows alike in every value cannot be told apart: exactly one of them is written.
-        sql += QStringLiteral(" WHERE rowid IN (SELECT rowid FROM ") + table + QStringLiteral(" WHERE ") +
-               condition + QStringLiteral(" LIMIT 1)");
-    else
-        sql += QStringLiteral(" WHERE ") + condition + QStringLiteral(" LIMIT 1");
-    values += whereValues;
-
-    QSqlQuery query = execute(sql, values, false);
+    const TableSchema& info = tableInfo();
+    const SqlStatement statement = RowStatements(info, *m_connection.database().driver(), m_connection.backend())
+                                       .update(fieldNames(), assigned, m_rows[m_current], m_editBuffer);
+    QSqlQuery query = m_connection.run(statement.sql, statement.values, false);
     const int affected = query.numRowsAffected();
     query.finish();
     if (affected == 0)
-        throw DataError(QStringLiteral("The row was changed or deleted by another user."));
+        throw DataError(QStringLiteral("The row was changed or deleted by another user."), DataError::Reason::Conflict,
+                        info.name);
 
     const int row = m_current;
     m_rows[row] = m_editBuffer;

@@ -9,8 +9,12 @@
 #include <QVariant>
 #include <QVector>
 
+#include "data/DataError.h"
+#include "data/TableSchema.h"
+
 #include <QHash>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <functional>
 #include <memory>
@@ -49,7 +53,13 @@ class DbConnection;
 // Signals for views: aboutToChangeRows/rowsChanged around every replacement of the rows (open, close,
 // refresh, re-filter, detail re-read), rowUpdated(row) for the one row a post wrote, currentRowChanged.
 //
-// On the MySQL back end a read that finds the server session lost opens a new session and tries once more.
+// On the MySQL back end a read that finds the server session lost opens a new session and tries once more,
+// except inside a transaction of the connection. Inside a transaction the rows a table dataset reads on the
+// server are locked for it (SELECT ... FOR UPDATE), so that nothing another session writes can come between
+// what a command reads and what it writes.
+//
+// Errors are DataError with texts in plain words (never the component name) and a reason; a post that
+// finds its row changed throws with the reason Conflict and the table's name.
 class Dataset : public QObject
 {
     Q_OBJECT
@@ -67,6 +77,10 @@ public:
     // Source: either a table, or a query whose rows are updated in the table given as update table.
     void setTableName(const QString& table);
     const QString& tableName() const { return m_tableName; }
+    // The database of the connection that holds the table (an attached file, or another database of the
+    // same server); empty: the connection's own.
+    void setDatabaseName(const QString& schema);
+    const QString& databaseName() const { return m_schema; }
     void setSql(const QString& sql, const QString& updateTable);
     const QString& sql() const { return m_sql; }
     // Replaces the query text: close, clear, add the new text, open.
@@ -83,6 +97,9 @@ public:
     void close();
     bool isActive() const { return m_state != State::Inactive; }
     void refresh(); // re-reads an open dataset, keeping the current row (by key, else by position)
+    // Reads the current row again from its table, by its primary key, and tells the views (rowUpdated).
+    // False when the row is no longer there (it stays as it was) or cannot be found by a key.
+    bool refreshRow();
     State state() const { return m_state; }
 
     // Navigation over the visible rows.
@@ -94,6 +111,10 @@ public:
     int recordCount() const;
     bool isEmpty() const { return recordCount() == 0; }
     bool locate(const QString& field, const QVariant& value, LocateOptions options = NoLocateOptions);
+    // The primary key values of the current row, to find it again after a re-read; empty when there is
+    // no current row or no key. locateKey makes the row with those values current (false: none has them).
+    QVariantList currentKey();
+    bool locateKey(const QVariantList& key);
 
     // Fields in table order.
     int fieldCount() const;
@@ -132,24 +153,11 @@ signals:
     void currentRowChanged(int row);
 
 private:
-    enum class Kind { Integer, Real, Text, DateTime, Other };
     struct Field
     {
         QString name;
         QMetaType type;
-        Kind kind = Kind::Other;
-    };
-    // A table (or a query's update table) as the database holds it: its real name, columns with their
-    // declared kinds, and its primary key.
-    struct TableInfo
-    {
-        QString requested;
-        QString name;
-        QStringList columns;
-        QHash<QString, Kind> kinds; // by lower-case column name
-        QStringList key;
-        quint64 generation = 0;
-        bool loaded = false;
+        FieldKind kind = FieldKind::Other;
     };
     // Rows read from the database, not yet shown.
     struct Loaded
@@ -166,22 +174,25 @@ private:
     void reloadFromFirst();
     void notifyDetails(bool rowsReplaced);
     void setCurrent(int row);
-    const TableInfo& tableInfo();
-    void ensureConnection();
-    QSqlQuery execute(const QString& sql, const QVariantList& values, bool mayRetry);
+    const TableSchema& tableInfo();
+    QSqlQuery& runSelect(const QString& sql, const QVariantList& values);
+    QVector<Field> fieldsOf(const QSqlRecord& record, const TableSchema* table) const;
+    QVector<Field> fieldsOfTable(const TableSchema& table) const;
+    bool lockingReads() const;
     QString column(const QString& field);
     int requireField(const QString& name) const;
     void requireEdit() const;
     void requireActive() const;
     void browseMode();
     QVariant toRaw(int field, const QVariant& value) const;
-    static QVariant fromRaw(Kind kind, const QVariant& raw);
-    static bool matches(const QVariant& raw, Kind kind, const QVariant& value, LocateOptions options);
-    [[noreturn]] void fail(const QString& text) const;
+    static QVariant fromRaw(FieldKind kind, const QVariant& raw);
+    static bool matches(const QVariant& raw, FieldKind kind, const QVariant& value, LocateOptions options);
+    [[noreturn]] void fail(const QString& text, DataError::Reason reason = DataError::Reason::Other) const;
 
     DbConnection& m_connection;
     QString m_componentName;
     QString m_tableName;
+    QString m_schema;
     QString m_sql;
     QString m_updateTable;
     QString m_filter;
@@ -200,7 +211,7 @@ private:
     QVector<QVariant> m_editBuffer;
     QVector<bool> m_assigned;
     std::function<void(Dataset&)> m_beforePost;
-    TableInfo m_table; // the table, or the query's update table
+    TableSchema m_table; // the table, or the query's update table
     // The prepared select, kept while its text and the session stay the same (a detail re-reads often).
     std::unique_ptr<QSqlQuery> m_select;
     QString m_selectSql;

@@ -1,10 +1,12 @@
 #include "data/DbConnection.h"
 
 #include "data/DataError.h"
+#include "data/SqlErrors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
@@ -30,12 +32,12 @@ FileKind fileKind(const QByteArray& head)
     return FileKind::Other;
 }
 
-QString lastErrorText(const QSqlError& error)
+// "mode=rw" opens an existing file only: a file that vanished since it was checked is never created empty.
+QString existingFileUri(const QString& path)
 {
-    QString text = error.databaseText().trimmed();
-    if (text.isEmpty())
-        text = error.text().trimmed();
-    return text;
+    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    url.setQuery(QStringLiteral("mode=rw"));
+    return url.toString(QUrl::FullyEncoded);
 }
 
 } // namespace
@@ -48,6 +50,7 @@ DbConnection::DbConnection(QString connectionName, Backend backend)
 
 DbConnection::~DbConnection()
 {
+    rollbackTransaction();
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (db.isOpen())
@@ -56,13 +59,9 @@ DbConnection::~DbConnection()
     QSqlDatabase::removeDatabase(m_name);
 }
 
-void DbConnection::openFile(const QString& path)
+void DbConnection::checkFile(const QString& path) const
 {
     const QString shown = QDir::toNativeSeparators(path);
-    if (m_backend != Backend::File)
-        throw DataError(QStringLiteral("The connection %1 is not a database file connection").arg(m_name));
-    close();
-
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
         throw DataError(QStringLiteral("The database file %1 does not exist").arg(shown));
@@ -75,7 +74,7 @@ void DbConnection::openFile(const QString& path)
     file.close();
     switch (fileKind(head)) {
     case FileKind::SQLite:
-        break;
+        return;
     case FileKind::Access:
         throw DataError(QStringLiteral("%1 is a Microsoft Access database file; Morvale opens SQLite database "
                                        "files only, so the file must be converted to SQLite first")
@@ -83,28 +82,64 @@ void DbConnection::openFile(const QString& path)
     case FileKind::Other:
         throw DataError(QStringLiteral("%1 is not a database file").arg(shown));
     }
+}
 
+void DbConnection::openFile(const QString& path)
+{
+    if (m_backend != Backend::File)
+        throw DataError(QStringLiteral("The connection %1 is not a database file connection").arg(m_name));
+    close();
+    checkFile(path);
+
+    const QString shown = QDir::toNativeSeparators(path);
     QSqlDatabase db = database();
     if (!db.isValid())
         throw DataError(QStringLiteral("The SQLite database driver is not available"));
-    // "mode=rw" opens an existing file only: a file that vanished since the check is never created empty.
-    QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
-    url.setQuery(QStringLiteral("mode=rw"));
-    db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=10000"));
+    db.setDatabaseName(existingFileUri(path));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(m_lockTimeout));
     if (!db.open()) {
-        const QString reason = lastErrorText(db.lastError());
+        const QString reason = SqlErrors::text(db.lastError());
         db.setDatabaseName(QString());
         throw DataError(QStringLiteral("Cannot open the database file %1: %2").arg(shown, reason));
     }
     // A damaged file passes the header check but fails on its first read.
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("select count(*) from sqlite_master"))) {
-        const QString reason = lastErrorText(probe.lastError());
+        const QString reason = SqlErrors::text(probe.lastError());
         probe = QSqlQuery();
         db.close();
         throw DataError(QStringLiteral("Cannot read the database file %1: %2").arg(shown, reason));
     }
+    probe = QSqlQuery();
+    const QList<QPair<QString, QString>> attached = m_attached;
+    m_attached.clear();
+    for (const auto& [schema, file] : attached)
+        attachFile(schema, file);
+}
+
+void DbConnection::attachFile(const QString& schema, const QString& path)
+{
+    if (m_backend != Backend::File)
+        throw DataError(QStringLiteral("The connection %1 is not a database file connection").arg(m_name));
+    checkFile(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    QSqlDatabase db = database();
+    const QString name = db.driver()->escapeIdentifier(schema, QSqlDriver::TableName);
+    QSqlQuery query(db);
+    if (!query.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(name))) {
+        throw DataError(QStringLiteral("Cannot open the database file %1: %2")
+                            .arg(shown, SqlErrors::text(query.lastError())));
+    }
+    query.addBindValue(existingFileUri(path));
+    if (!query.exec())
+        throw DataError(QStringLiteral("Cannot open the database file %1: %2")
+                            .arg(shown, SqlErrors::text(query.lastError())));
+    if (!query.exec(QStringLiteral("select count(*) from %1.sqlite_master").arg(name))) {
+        const QString reason = SqlErrors::text(query.lastError());
+        query.exec(QStringLiteral("DETACH DATABASE %1").arg(name));
+        throw DataError(QStringLiteral("Cannot read the database file %1: %2").arg(shown, reason));
+    }
+    m_attached.append({schema, path});
 }
 
 void DbConnection::openMySQL(const QString& host, int port, const QString& user, const QString& password,
@@ -130,23 +165,53 @@ void DbConnection::openMySQL(const QString& host, int port, const QString& user,
                               : QStringLiteral("the database \"%1\" on the MySQL server %2:%3")
                                     .arg(database, host)
                                     .arg(port);
-    if (!db.open())
-        throw DataError(QStringLiteral("Cannot connect to %1: %2").arg(where, lastErrorText(db.lastError())));
+    if (!db.open()) {
+        throw DataError(QStringLiteral("Cannot connect to %1: %2").arg(where, SqlErrors::text(db.lastError())),
+                        DataError::Reason::ConnectionLost);
+    }
+    setUpSession(where);
+}
+
+void DbConnection::setUpSession(const QString& where)
+{
+    QSqlDatabase db = database();
     // Doubled quotes are then the whole quoting of a text literal, as on the file back end.
     QSqlQuery mode(db);
     if (!mode.exec(QStringLiteral("SET SESSION sql_mode = CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), "
                                   "'NO_BACKSLASH_ESCAPES')"))) {
-        const QString reason = lastErrorText(mode.lastError());
+        const QString reason = SqlErrors::text(mode.lastError());
         mode = QSqlQuery();
         db.close();
         throw DataError(QStringLiteral("Cannot set up the session on %1: %2").arg(where, reason));
     }
+    mode = QSqlQuery();
+    applyLockTimeout();
+}
+
+void DbConnection::setLockTimeout(int milliseconds)
+{
+    m_lockTimeout = qMax(0, milliseconds);
+    if (isOpen())
+        applyLockTimeout();
+}
+
+void DbConnection::applyLockTimeout()
+{
+    QSqlQuery query(database());
+    // The server counts whole seconds, at least one.
+    const QString sql = m_backend == Backend::File
+                            ? QStringLiteral("PRAGMA busy_timeout = %1").arg(m_lockTimeout)
+                            : QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1")
+                                  .arg(qMax(1, (m_lockTimeout + 999) / 1000));
+    if (!query.exec(sql))
+        throw SqlErrors::toDataError(query.lastError(), m_backend);
 }
 
 void DbConnection::reopen()
 {
     QSqlDatabase db = database();
     ++m_generation;
+    m_inTransaction = false;
     if (db.isOpen())
         db.close();
     if (m_backend == Backend::MySQL)
@@ -158,6 +223,7 @@ void DbConnection::reopen()
 void DbConnection::close()
 {
     QSqlDatabase db = database();
+    m_inTransaction = false;
     if (db.isOpen()) {
         db.close();
         ++m_generation;
@@ -169,9 +235,111 @@ bool DbConnection::isOpen() const
     return database().isOpen();
 }
 
+void DbConnection::ensureOpen()
+{
+    if (isOpen())
+        return;
+    if (m_backend == Backend::MySQL && !database().hostName().isEmpty() && !m_inTransaction) {
+        reopen();
+        return;
+    }
+    throw DataError(QStringLiteral("The connection to %1 is not open").arg(description()),
+                    m_backend == Backend::MySQL ? DataError::Reason::ConnectionLost : DataError::Reason::Other);
+}
+
+QSqlQuery DbConnection::run(const QString& sql, const QVariantList& values, bool mayRetry)
+{
+    ensureOpen();
+    for (int attempt = 0;; ++attempt) {
+        QSqlQuery query(database());
+        query.setForwardOnly(true);
+        bool ok = query.prepare(sql);
+        if (ok) {
+            for (int i = 0; i < values.size(); ++i)
+                query.bindValue(i, values[i]);
+            ok = query.exec();
+        }
+        if (ok)
+            return query;
+        DataError error = SqlErrors::toDataError(query.lastError(), m_backend);
+        if (!(mayRetry && attempt == 0 && !m_inTransaction && error.reason() == DataError::Reason::ConnectionLost))
+            throw error;
+        query = QSqlQuery();
+        reopen();
+    }
+}
+
 QSqlDatabase DbConnection::database() const
 {
     return QSqlDatabase::database(m_name, false);
+}
+
+void DbConnection::setDescription(const QString& schema, const QString& text)
+{
+    m_descriptions.insert(schema.toLower(), text);
+}
+
+QString DbConnection::description(const QString& schema) const
+{
+    const QString text = m_descriptions.value(schema.toLower());
+    if (!text.isEmpty())
+        return text;
+    return schema.isEmpty() ? QStringLiteral("the database") : QStringLiteral("the database %1").arg(schema);
+}
+
+void DbConnection::runTransactionStatement(const QString& sql)
+{
+    QSqlQuery query(database());
+    if (!query.exec(sql))
+        throw SqlErrors::toDataError(query.lastError(), m_backend);
+}
+
+void DbConnection::beginTransaction()
+{
+    if (m_inTransaction)
+        throw DataError(QStringLiteral("A unit of work is already open on %1").arg(description()));
+    const bool server = m_backend == Backend::MySQL;
+    const QString begin = server ? QStringLiteral("START TRANSACTION") : QStringLiteral("BEGIN IMMEDIATE");
+    if (!isOpen()) {
+        if (!server || database().hostName().isEmpty())
+            throw DataError(QStringLiteral("The database connection is not open"));
+        reopen();
+    }
+    try {
+        runTransactionStatement(begin);
+    } catch (const DataError& error) {
+        if (!server || error.reason() != DataError::Reason::ConnectionLost)
+            throw;
+        // The session was lost since the last command: nothing is open on it, so a new one may start.
+        reopen();
+        runTransactionStatement(begin);
+    }
+    m_inTransaction = true;
+}
+
+void DbConnection::commitTransaction()
+{
+    if (!m_inTransaction)
+        throw DataError(QStringLiteral("No unit of work is open on %1").arg(description()));
+    runTransactionStatement(QStringLiteral("COMMIT"));
+    m_inTransaction = false;
+}
+
+void DbConnection::rollbackTransaction() noexcept
+{
+    if (!m_inTransaction)
+        return;
+    m_inTransaction = false;
+    try {
+        QSqlDatabase db = database();
+        if (db.isOpen()) {
+            QSqlQuery query(db);
+            // Fails harmlessly when the database already ended the transaction (a lost session, or an
+            // error that SQLite answers with a rollback of its own).
+            query.exec(QStringLiteral("ROLLBACK"));
+        }
+    } catch (...) {
+    }
 }
 
 } // namespace morvale

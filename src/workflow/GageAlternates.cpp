@@ -33,7 +33,7 @@ void filterOn(Dataset& dataset, const QString& filterText)
 GageAlternates::GageAlternates(Dataset& programs, Dataset& kitLines, Dataset& library,
                                DbConnection& partPrograms, UserPrompt& prompt)
     : m_programs(programs), m_kitLines(kitLines), m_library(library), m_partPrograms(partPrograms),
-      m_prompt(prompt)
+      m_prompt(prompt), m_work(partPrograms, programs, kitLines, library, prompt)
 {
 }
 
@@ -93,11 +93,22 @@ void GageAlternates::releaseCurrentGage()
     gage.post();
 }
 
+bool GageAlternates::permanentGageServes(const QString& gageMachine, const QString& programMachine)
+{
+    const QString machine = programMachine.trimmed();
+    return !machine.isEmpty() && gageMachine.trimmed().compare(machine, Qt::CaseInsensitive) == 0;
+}
+
 CommandResult GageAlternates::substitute()
 {
     if (m_programs.isEmpty() || m_kitLines.isEmpty() || m_library.isEmpty())
         return CommandResult::NothingToDo;
+    return m_work.run(u"Substitute"_s, UnitOfWork::kitSubject(m_programs), [this] { return runSubstitute(); });
+}
 
+CommandResult GageAlternates::runSubstitute()
+{
+    UserPrompt& prompt = m_work.prompt();
     const int programId = m_programs.asInteger(u"P_ID"_s);
     const int programStatus = m_programs.asInteger(u"P_CHECKED_OUT"_s);
     const int lineStatus = m_kitLines.asInteger(u"CheckedOut"_s);
@@ -110,32 +121,41 @@ CommandResult GageAlternates::substitute()
     const int gageKit = m_library.asInteger(u"CheckedOutKit"_s);
 
     if (gageSerial != lineSerial) {
-        m_prompt.message(u"Not the Same GageSN\nCan't Change it"_s);
+        prompt.message(u"Not the Same GageSN\nCan't Change it"_s);
         return CommandResult::Refused;
     }
-    if (gageStatus == ksMachine && gageKit != 0 && gageKit != programId) {
-        m_prompt.message(u"This Tool is Already Checked Out"_s);
+    // A gage out with another kit, or out with no kit (checked out by hand), is where it is recorded: it
+    // cannot also be on this kit.
+    if (gageStatus == ksMachine && gageKit != programId) {
+        prompt.message(u"This Tool is Already Checked Out"_s);
         return CommandResult::Refused;
+    }
+    if (gageStatus == ksPermanent) {
+        const QString gageMachine = m_library.asString(u"Machine"_s).trimmed();
+        if (!permanentGageServes(gageMachine, m_programs.asString(u"T_MACHINE"_s))) {
+            prompt.message((gageMachine.isEmpty() ? u"This is a Permanent Machine Gage"_s
+                                                  : u"This is a Permanent Gage of Machine "_s + gageMachine) +
+                           u"\nCan't Use it for a Kit of Another Machine"_s);
+            return CommandResult::Refused;
+        }
     }
 
-    // The kit line is filled from the chosen gage as it was read, but posted only after the gage itself has
-    // been claimed: when another workstation took the gage in the meantime, the claim fails and the line is
-    // left as it was instead of naming a gage that another kit holds.
     if (gageStatus == ksMachine) {
-        RowEdit line(m_kitLines);
-        fillKitLine(gageId, gageSuffix);
-        if (lineStatus == ksMachine)
-            m_kitLines.setAsInteger(u"CheckedOut"_s, ksMachine);
-        if (isCribOrCalibration(programStatus))
-            m_kitLines.setAsInteger(u"CheckedOut"_s, programStatus);
+        {
+            RowEdit line(m_kitLines);
+            fillKitLine(gageId, gageSuffix);
+            if (lineStatus == ksMachine)
+                m_kitLines.setAsInteger(u"CheckedOut"_s, ksMachine);
+            if (isCribOrCalibration(programStatus))
+                m_kitLines.setAsInteger(u"CheckedOut"_s, programStatus);
+            line.post();
+        }
         if (lineStatus == ksMachine) {
             RowEdit gage(m_library);
             m_library.setAsInteger(u"CheckedOut"_s, ksMachine);
             m_library.setAsInteger(u"CheckedOutKit"_s, programId);
             gage.post();
         }
-        line.post();
-
         if (oldLink != gageId) {
             // Only a gage this kit holds is released: a gage out with another kit stays recorded there.
             if (m_library.locate(u"gage_id"_s, oldLink) && m_library.asInteger(u"CheckedOutKit"_s) == programId)
@@ -144,16 +164,20 @@ CommandResult GageAlternates::substitute()
         }
     } else {
         const bool permanent = gageStatus == ksPermanent;
-        RowEdit line(m_kitLines);
-        fillKitLine(gageId, gageSuffix);
-        if (lineStatus == ksMachine) {
-            const int status = (programStatus == ksCrib || programStatus == ksCribIncomplete) ? int(ksCrib)
-                               : permanent                                                  ? int(ksPermanent)
-                                                                                            : int(ksMachine);
-            m_kitLines.setAsInteger(u"CheckedOut"_s, status);
+        {
+            RowEdit line(m_kitLines);
+            fillKitLine(gageId, gageSuffix);
+            if (lineStatus == ksMachine) {
+                const int status = (programStatus == ksCrib || programStatus == ksCribIncomplete) ? int(ksCrib)
+                                   : permanent                                                  ? int(ksPermanent)
+                                                                                                : int(ksMachine);
+                m_kitLines.setAsInteger(u"CheckedOut"_s, status);
+            }
+            if (isCribOrCalibration(programStatus) && !permanent)
+                m_kitLines.setAsInteger(u"CheckedOut"_s,
+                                        programStatus == ksCribIncomplete ? int(ksCrib) : programStatus);
+            line.post();
         }
-        if (isCribOrCalibration(programStatus) && !permanent)
-            m_kitLines.setAsInteger(u"CheckedOut"_s, programStatus == ksCribIncomplete ? int(ksCrib) : programStatus);
         {
             RowEdit gage(m_library);
             if ((lineStatus == ksMachine || isCribOrCalibration(programStatus)) && !permanent)
@@ -161,7 +185,6 @@ CommandResult GageAlternates::substitute()
             m_library.setAsInteger(u"CheckedOutKit"_s, programId);
             gage.post();
         }
-        line.post();
 
         if (oldLink != gageId) {
             if (oldLink > 0) {
@@ -225,29 +248,33 @@ CommandResult GageAlternates::checkInGage()
         return start;
 
     ShowBusy busy(m_prompt);
-    const int gageId = m_library.asInteger(u"gage_id"_s);
-    {
-        RowEdit gage(m_library);
-        m_library.setAsInteger(u"CheckedOut"_s, ksNoKit);
-        m_library.setAsInteger(u"CheckedOutKit"_s, 0);
-        gage.post();
-    }
+    return m_work.run(u"Check-In"_s, UnitOfWork::gageSubject(m_library), [this] {
+        if (const CommandResult still = stillChangeable(); still != CommandResult::Done)
+            return still;
+        const int gageId = m_library.asInteger(u"gage_id"_s);
+        {
+            RowEdit gage(m_library);
+            m_library.setAsInteger(u"CheckedOut"_s, ksNoKit);
+            m_library.setAsInteger(u"CheckedOutKit"_s, 0);
+            gage.post();
+        }
 
-    // The window's own dataset over the kit lines of every kit, open only while this runs.
-    Dataset tempTable(m_partPrograms, u"TempTable"_s);
-    tempTable.setTableName(u"gages"_s);
-    filterOn(tempTable, FilterText::kitLinesOfGage(gageId));
-    tempTable.open();
-    for (tempTable.first(); !tempTable.eof(); tempTable.next()) {
-        RowEdit line(tempTable);
-        tempTable.setAsInteger(u"CheckedOut"_s, ksNoKit);
-        line.post();
-    }
-    tempTable.close();
+        // The window's own dataset over the kit lines of every kit, open only while this runs.
+        Dataset tempTable(m_partPrograms, u"TempTable"_s);
+        tempTable.setTableName(u"gages"_s);
+        filterOn(tempTable, FilterText::kitLinesOfGage(gageId));
+        tempTable.open();
+        for (tempTable.first(); !tempTable.eof(); tempTable.next()) {
+            RowEdit line(tempTable);
+            tempTable.setAsInteger(u"CheckedOut"_s, ksNoKit);
+            line.post();
+        }
+        tempTable.close();
 
-    if (m_kitLines.isActive())
-        m_kitLines.refresh();
-    return CommandResult::Done;
+        if (m_kitLines.isActive())
+            m_kitLines.refresh();
+        return CommandResult::Done;
+    });
 }
 
 CommandResult GageAlternates::checkOutGage()
@@ -256,9 +283,26 @@ CommandResult GageAlternates::checkOutGage()
         start != CommandResult::Done)
         return start;
 
-    RowEdit gage(m_library);
-    m_library.setAsInteger(u"CheckedOut"_s, ksMachine);
-    gage.post();
+    return m_work.run(u"Check-Out"_s, UnitOfWork::gageSubject(m_library), [this] {
+        if (const CommandResult still = stillChangeable(); still != CommandResult::Done)
+            return still;
+        RowEdit gage(m_library);
+        m_library.setAsInteger(u"CheckedOut"_s, ksMachine);
+        gage.post();
+        return CommandResult::Done;
+    });
+}
+
+// The gage as read again inside the unit of work: it may have become a permanent machine gage since the
+// user was asked.
+CommandResult GageAlternates::stillChangeable()
+{
+    if (m_library.isEmpty())
+        return CommandResult::NothingToDo;
+    if (m_library.asInteger(u"CheckedOut"_s) == ksPermanent) {
+        m_work.prompt().message(u"Can't Change a Permanent Machine Gage"_s);
+        return CommandResult::Refused;
+    }
     return CommandResult::Done;
 }
 

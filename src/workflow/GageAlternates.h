@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workflow/CommandResult.h"
+#include "workflow/UnitOfWork.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -18,8 +19,9 @@ class UserPrompt;
 // command works on the datasets' current rows, so a caller positions them first (the windows through
 // their grids, scripts through KitWorkflow::selectProgram / selectKitLine / selectGage).
 //
-// Notices and questions go through the UserPrompt; database errors are thrown as DataError and end the
-// command with the rows posted so far left written.
+// Notices and questions go through the UserPrompt. Substitute, Check-In and Check-Out are each one unit of
+// work (UnitOfWork): all of their rows are written or none is, and a failure is thrown as a DataError that
+// says so in plain words.
 class GageAlternates final
 {
 public:
@@ -41,9 +43,13 @@ public:
     bool chooseAlternate();
 
     // Substitute: puts the library's current gage on the current kit line. Refused (with its message) when
-    // the serials differ or the gage is out with another kit. Afterwards the library shows all gages of the
-    // chosen serial with the chosen gage current.
+    // the serials differ, when the gage is out with another kit or with none, or when it is a permanent gage
+    // of another machine than the program's. Afterwards the library shows all gages of the chosen serial with
+    // the chosen gage current.
     CommandResult substitute();
+    // Whether a permanent gage that stays at gageMachine may serve a kit of programMachine: the same
+    // machine, named without regard to letter case.
+    static bool permanentGageServes(const QString& gageMachine, const QString& programMachine);
 
     // Jump to Kit: moves the master query to the program holding the current gage. "No Kit ID" when the
     // gage names no kit; NothingToDo when that program is not listed.
@@ -61,6 +67,8 @@ private:
     // The start of both gage commands: nothing to do without a gage, a permanent machine gage is refused,
     // then the user is asked. Gives the result to end with, or Done when the command may go on.
     CommandResult mayChangeCurrentGage(const QString& question);
+    CommandResult stillChangeable();
+    CommandResult runSubstitute();
     void releaseCurrentGage();
     void fillKitLine(int gageId, const QString& suffix);
 
@@ -69,6 +77,7 @@ private:
     Dataset& m_library;
     DbConnection& m_partPrograms;
     UserPrompt& m_prompt;
+    UnitOfWork m_work;
     std::function<void(const QString&)> m_captionHandler;
 };
 

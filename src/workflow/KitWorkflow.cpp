@@ -29,7 +29,8 @@ void filterOn(Dataset& dataset, const QString& filterText)
 KitWorkflow::KitWorkflow(Dataset& programs, Dataset& kitLines, Dataset& library, DbConnection& partPrograms,
                          UserPrompt& prompt, const AppConfig& config)
     : m_programs(programs), m_kitLines(kitLines), m_library(library), m_prompt(prompt), m_config(config),
-      m_alternates(programs, kitLines, library, partPrograms, prompt)
+      m_work(partPrograms, programs, kitLines, library, prompt),
+      m_alternates(programs, kitLines, library, partPrograms, m_work.prompt())
 {
 }
 
@@ -70,7 +71,11 @@ void KitWorkflow::checkOut()
     if (m_programs.isEmpty())
         return;
     ShowBusy busy(m_prompt);
+    m_work.run(u"Check Out"_s, UnitOfWork::kitSubject(m_programs), [this] { return runCheckOut(); });
+}
 
+CommandResult KitWorkflow::runCheckOut()
+{
     const int programId = m_programs.asInteger(u"P_ID"_s);
     const QString machine = m_programs.asString(u"T_MACHINE"_s);
     bool lineMissing = false;
@@ -121,9 +126,14 @@ void KitWorkflow::checkOut()
 
         const int gageStatus = m_library.asInteger(u"CheckedOut"_s);
         const int holder = m_library.asInteger(u"CheckedOutKit"_s);
-        const bool outWithOtherKit = gageStatus == ksMachine && holder != lineKit;
+        // Out with another kit, or with none (checked out by hand); a permanent gage serves the kits of its
+        // own machine only.
+        const bool unavailable =
+            (gageStatus == ksMachine && holder != lineKit) ||
+            (gageStatus == ksPermanent &&
+             !GageAlternates::permanentGageServes(m_library.asString(u"Machine"_s), machine));
 
-        if (!outWithOtherKit) {
+        if (!unavailable) {
             RowEdit gage(m_library);
             if (gageStatus != ksPermanent)
                 m_library.setAsInteger(u"CheckedOut"_s, ksMachine);
@@ -143,7 +153,7 @@ void KitWorkflow::checkOut()
             continue;
         }
 
-        // The linked gage is out with another kit and stays recorded there; look for a free copy of the
+        // The linked gage is not to be had and stays where it is recorded; look for a free copy of the
         // serial among the library's current rows.
         const QString currentSerial = m_kitLines.asString(u"GageSN"_s);
         if (!currentSerial.isEmpty()) {
@@ -153,16 +163,18 @@ void KitWorkflow::checkOut()
         }
         lastFound = m_library.recordCount();
 
-        RowEdit line(m_kitLines);
         bool copyTaken = false;
         if (*lastFound > 1) {
             for (m_library.first(); !m_library.eof(); m_library.next()) {
                 if (m_library.asInteger(u"CheckedOut"_s) != ksNoKit)
                     continue;
-                // The line takes the copy's values as read; the copy is claimed before the line is
-                // posted, so a copy that another workstation took first is never named by this line.
-                CopyMatchingFields(m_library, m_kitLines);
-                m_kitLines.setAsInteger(u"T_LINK"_s, m_library.asInteger(u"gage_id"_s));
+                const int copyId = m_library.asInteger(u"gage_id"_s);
+                {
+                    RowEdit line(m_kitLines);
+                    CopyMatchingFields(m_library, m_kitLines);
+                    m_kitLines.setAsInteger(u"T_LINK"_s, copyId);
+                    line.post();
+                }
                 RowEdit copy(m_library);
                 if (m_library.asInteger(u"CheckedOut"_s) != ksPermanent)
                     m_library.setAsInteger(u"CheckedOut"_s, ksMachine);
@@ -173,6 +185,7 @@ void KitWorkflow::checkOut()
                 break;
             }
         }
+        RowEdit line(m_kitLines);
         if (m_kitLines.asInteger(u"CheckedOut"_s) != ksPermanent) {
             m_kitLines.setAsInteger(u"CheckedOut"_s, copyTaken ? int(ksMachine) : int(ksUsed));
             if (!copyTaken)
@@ -192,13 +205,22 @@ void KitWorkflow::checkOut()
     // A run without any library lookup (every line already out, or no lines) leaves the kit complete.
     if (lineMissing || (lastFound && *lastFound == 0) || noFreeCopy || substituteRefused)
         setProgramStatus(ksMachineIncomplete);
+    return CommandResult::Done;
 }
 
 void KitWorkflow::checkIn()
 {
     if (m_programs.isEmpty())
         return;
+    ShowBusy busy(m_prompt);
+    m_work.run(u"Check In"_s, UnitOfWork::kitSubject(m_programs), [this] {
+        runCheckIn();
+        return CommandResult::Done;
+    });
+}
 
+void KitWorkflow::runCheckIn()
+{
     for (m_kitLines.first(); !m_kitLines.eof(); m_kitLines.next()) {
         const int link = m_kitLines.asInteger(u"T_LINK"_s);
         int lineStatus = 0;
@@ -237,44 +259,48 @@ void KitWorkflow::checkIn()
     m_alternates.announceCaption(GageAlternates::kitCommandCaption());
 }
 
-void KitWorkflow::moveKit(int programStatus, int lineStatus, std::optional<int> programStatusWhenUsed)
+void KitWorkflow::moveKit(const QString& command, int programStatus, int lineStatus,
+                          std::optional<int> programStatusWhenUsed)
 {
     if (m_programs.isEmpty())
         return;
-    setProgramStatus(programStatus);
-    bool usedSeen = false;
-    for (m_kitLines.first(); !m_kitLines.eof(); m_kitLines.next()) {
-        const int status = m_kitLines.asInteger(u"CheckedOut"_s);
-        if (status == ksUsed)
-            usedSeen = true;
-        if (status == ksNoKit || status == ksUsed || status == ksPermanent)
-            continue;
-        RowEdit line(m_kitLines);
-        m_kitLines.setAsInteger(u"CheckedOut"_s, lineStatus);
-        line.post();
-    }
-    if (usedSeen && programStatusWhenUsed)
-        setProgramStatus(*programStatusWhenUsed);
+    m_work.run(command, UnitOfWork::kitSubject(m_programs), [&] {
+        setProgramStatus(programStatus);
+        bool usedSeen = false;
+        for (m_kitLines.first(); !m_kitLines.eof(); m_kitLines.next()) {
+            const int status = m_kitLines.asInteger(u"CheckedOut"_s);
+            if (status == ksUsed)
+                usedSeen = true;
+            if (status == ksNoKit || status == ksUsed || status == ksPermanent)
+                continue;
+            RowEdit line(m_kitLines);
+            m_kitLines.setAsInteger(u"CheckedOut"_s, lineStatus);
+            line.post();
+        }
+        if (usedSeen && programStatusWhenUsed)
+            setProgramStatus(*programStatusWhenUsed);
+        return CommandResult::Done;
+    });
 }
 
 void KitWorkflow::toMachine()
 {
-    moveKit(ksMachine, ksMachine, ksMachineIncomplete);
+    moveKit(u"To Machine"_s, ksMachine, ksMachine, ksMachineIncomplete);
 }
 
 void KitWorkflow::toMachineIncomplete()
 {
-    moveKit(ksMachineIncomplete, ksMachine, std::nullopt);
+    moveKit(u"To Machine Incomplete"_s, ksMachineIncomplete, ksMachine, std::nullopt);
 }
 
 void KitWorkflow::toCrib()
 {
-    moveKit(ksCrib, ksCrib, ksCribIncomplete);
+    moveKit(u"To Crib"_s, ksCrib, ksCrib, ksCribIncomplete);
 }
 
 void KitWorkflow::toCribIncomplete()
 {
-    moveKit(ksCribIncomplete, ksCrib, std::nullopt);
+    moveKit(u"To Crib Incomplete"_s, ksCribIncomplete, ksCrib, std::nullopt);
 }
 
 bool KitWorkflow::selectProgram(int programId)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workflow/GageAlternates.h"
+#include "workflow/UnitOfWork.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -19,9 +20,10 @@ class UserPrompt;
 // location commands, each on the master query's current program. The same object serves the windows
 // and the command-line tool.
 //
-// Every write is an edit of one existing row, posted at once. A database error (DataError) ends the
-// command; rows posted before it stay written and the wait cursor is restored. Commands do nothing when
-// the master query has no current program.
+// Every write is an edit of one existing row. Each command is one unit of work (UnitOfWork): all of its
+// rows in both databases are written or none is; a failure rolls everything back and ends the command with
+// a DataError that says so in plain words. The wait cursor is restored however a command ends. Commands do
+// nothing when the master query has no current program.
 class KitWorkflow final
 {
 public:
@@ -37,7 +39,8 @@ public:
 
     // Check Out: supplies every kit line not yet out from the library and marks the program at its
     // machine, complete (1) or incomplete (10). A refused substitute of a permanent gage shows its message
-    // and the walk goes on with the next line.
+    // (once the command has ended) and the walk goes on with the next line. A line is never given a gage
+    // that is out with another kit or with none, nor a permanent gage of another machine.
     void checkOut();
     // Check In: returns every line not served by a permanent gage to 0, frees the library gages this kit
     // holds and marks the program 0.
@@ -58,8 +61,10 @@ public:
 
 private:
     bool FindPermanentGage(const QString& serial, const QString& machine, std::optional<int>& lastFound);
+    CommandResult runCheckOut();
+    void runCheckIn();
     void markLineNotInLibrary();
-    void moveKit(int programStatus, int lineStatus, std::optional<int> programStatusWhenUsed);
+    void moveKit(const QString& command, int programStatus, int lineStatus, std::optional<int> programStatusWhenUsed);
     void setProgramStatus(int status);
 
     Dataset& m_programs;
@@ -67,6 +72,7 @@ private:
     Dataset& m_library;
     UserPrompt& m_prompt;
     const AppConfig& m_config;
+    UnitOfWork m_work;
     GageAlternates m_alternates;
 };
 

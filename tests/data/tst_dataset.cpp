@@ -215,7 +215,7 @@ void DatasetTest::fieldNamesAnyCase()
         dataset.value(QStringLiteral("nothing"));
         QFAIL("an unknown field was read");
     } catch (const DataError& e) {
-        QCOMPARE(e.message(), QStringLiteral("ds: Field 'nothing' not found"));
+        QCOMPARE(e.message(), QStringLiteral("Field 'nothing' not found"));
     }
     dataset.edit();
     dataset.setAsInteger(QStringLiteral("checkedout"), 16);
@@ -601,8 +601,8 @@ void DatasetTest::openErrors()
         missing.open();
         QFAIL("a missing table opened");
     } catch (const DataError& e) {
-        QVERIFY2(e.message().startsWith(QStringLiteral("GageChoiceTable: ")), qPrintable(e.message()));
-        QVERIFY2(e.message().contains(QStringLiteral("gagemaster")), qPrintable(e.message()));
+        // Plain words for the user: the table, never the dataset's component name.
+        QCOMPARE(e.message(), QStringLiteral("The table gagemaster does not exist in the database"));
     }
     QVERIFY(!missing.isActive());
 

@@ -371,7 +371,7 @@ void DataStoreTest::lostServerSessionReopens()
     store.programs()->next();
     QCOMPARE(store.kitLines()->recordCount(), 3);
     // The new session is set up like the first.
-    QSqlQuery mode(store.gageLibraryConnection()->database());
+    QSqlQuery mode(store.partProgramConnection()->database());
     QVERIFY(mode.exec(QStringLiteral("select @@SESSION.sql_mode")) && mode.next());
     QVERIFY(mode.value(0).toString().contains(QStringLiteral("NO_BACKSLASH_ESCAPES")));
 }

@@ -49,7 +49,7 @@ void TestGageAlternates::substitute_data()
     addBackendColumn();
     QTest::addColumn<int>("program");   // P_CHECKED_OUT before
     QTest::addColumn<int>("line");      // the line's CheckedOut before
-    QTest::addColumn<int>("gage");      // the chosen gage's CheckedOut before (its kit is 0)
+    QTest::addColumn<int>("gage");      // the chosen gage's CheckedOut before (out: with this kit, else no kit)
     QTest::addColumn<int>("lineAfter"); // the line's CheckedOut after
     QTest::addColumn<QString>("gageAfter");
 
@@ -60,10 +60,10 @@ void TestGageAlternates::substitute_data()
         const char* gageAfter;
     };
     const Case cases[] = {
-        // The chosen gage is out (1): claimed only for a line that was out.
-        {"G1, crib kit: the program's status", 16, 0, 1, 16, "1/0"},
+        // The chosen gage is out (1) with this kit: claimed again only for a line that was out.
+        {"G1, crib kit: the program's status", 16, 0, 1, 16, "1/1"},
         {"G1, calibration kit, line out: the program's status", 15, 1, 1, 15, "1/1"},
-        {"G1, kit not out: 1", 0, 0, 1, 1, "1/0"},
+        {"G1, kit not out: 1", 0, 0, 1, 1, "1/1"},
         {"G1, incomplete kit at machine, line out: 1", 10, 1, 1, 1, "1/1"},
         // The chosen gage is anything else, the line was out.
         {"line out, crib kit: 16", 16, 1, 0, 16, "1/1"},
@@ -98,11 +98,14 @@ void TestGageAlternates::substitute()
     QFETCH(QString, gageAfter);
 
     WorkflowFixture f;
+    // A permanent gage stays at the program's machine, M1.
     QVERIFY2(f.start(backend, QStringLiteral("P1 P_CHECKED_OUT=%1; L11 CheckedOut=%2; G3 CheckedOut=%3 "
-                                             "GageLocation=Drawer-9 CheckedOutDate='2024-05-06 07:08:09.123'")
+                                             "CheckedOutKit=%4 Machine=M1 GageLocation=Drawer-9 "
+                                             "CheckedOutDate='2024-05-06 07:08:09.123'")
                                   .arg(program)
                                   .arg(line)
-                                  .arg(gage)),
+                                  .arg(gage)
+                                  .arg(gage == 1 ? 1 : 0)),
              qPrintable(f.errorText()));
     QVERIFY(f.select(1, 2, 3));
 
@@ -129,6 +132,14 @@ void TestGageAlternates::substituteRefused_data()
         newBackendRow(backend, "serial differs in a blank") << QStringLiteral("L11 GageSN='SN-2 '") << kNotSameSerial;
         newBackendRow(backend, "gage out with another kit")
             << QStringLiteral("G3 CheckedOut=1 CheckedOutKit=2") << kAlreadyOut;
+        // Checked out by hand: the gage is at a machine already, so no kit may count on it.
+        newBackendRow(backend, "gage out with no kit") << QStringLiteral("G3 CheckedOut=1 CheckedOutKit=0") << kAlreadyOut;
+        newBackendRow(backend, "permanent gage of another machine")
+            << QStringLiteral("G3 CheckedOut=18 Machine=M2")
+            << QStringLiteral("This is a Permanent Gage of Machine M2\nCan't Use it for a Kit of Another Machine");
+        newBackendRow(backend, "permanent gage of no machine")
+            << QStringLiteral("G3 CheckedOut=18 Machine=''")
+            << QStringLiteral("This is a Permanent Machine Gage\nCan't Use it for a Kit of Another Machine");
     }
 }
 
@@ -178,10 +189,12 @@ void TestGageAlternates::substituteReleasesOldGage()
 
     const QStringList old = oldGage.split(QLatin1Char('/'));
     WorkflowFixture f;
+    // A chosen gage that is out is out with this kit (another kit's, or none, is refused).
     QVERIFY2(f.start(backend, QStringLiteral("P1 P_CHECKED_OUT=1; L11 CheckedOut=1; G2 CheckedOut=%1 CheckedOutKit=%2; "
-                                             "G3 CheckedOut=%3")
+                                             "G3 CheckedOut=%3 CheckedOutKit=%4")
                                   .arg(old[0], old[1])
-                                  .arg(chosenStatus)),
+                                  .arg(chosenStatus)
+                                  .arg(chosenStatus == 1 ? 1 : 0)),
              qPrintable(f.errorText()));
     QVERIFY(f.select(1, 2, 3));
 
@@ -222,11 +235,12 @@ void TestGageAlternates::substituteOnLastUsedLine()
 
     WorkflowFixture f;
     QVERIFY2(f.start(backend, QStringLiteral("P1 P_CHECKED_OUT=%1; L10 CheckedOut=%2; L11 CheckedOut=2; "
-                                             "G%3 CheckedOut=%4")
+                                             "G%3 CheckedOut=%4 CheckedOutKit=%5")
                                   .arg(program)
                                   .arg(lineTen)
                                   .arg(chosen)
-                                  .arg(chosenStatus)),
+                                  .arg(chosenStatus)
+                                  .arg(chosenStatus == 1 ? 1 : 0)),
              qPrintable(f.errorText()));
     QVERIFY(f.select(1, 2, chosen));
 

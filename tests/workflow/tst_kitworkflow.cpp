@@ -68,6 +68,10 @@ void TestKitWorkflow::checkOut_data()
         {"gage with another kit: the first free copy", false,
          "L12 T_LINK=42; G2 CheckedOut=1 CheckedOutKit=2; +G9 GageSN=SN-2 Suffix=C CheckedOut=0 CheckedOutKit=0",
          "P1=1 L11=1@3 G2=1/2,undated G3=1/1,dated G9=0/0", nullptr},
+        {"gage out with no kit: the first free copy", false, "L12 T_LINK=42; G2 CheckedOut=1 CheckedOutKit=0",
+         "P1=1 L11=1@3 G2=1/0 G3=1/1", nullptr},
+        {"permanent gage of another machine: the first free copy", false,
+         "L12 T_LINK=42; G2 CheckedOut=18 Machine=M2", "P1=1 L11=1@3 G2=18/0 G3=1/1", nullptr},
         {"gage with another kit and no free copy", false,
          "L12 T_LINK=42; G2 CheckedOut=1 CheckedOutKit=2; G3 CheckedOut=1 CheckedOutKit=2",
          "P1=10 L11=2@2 G2=1/2,undated G3=1/2 G42=1/1", nullptr},
@@ -272,21 +276,25 @@ void TestKitWorkflow::locationCommands()
              QString());
 }
 
-// Workstation A checks out program 1. Just before A claims gage `contested`, workstation B checks out
-// program 3, whose line 31 needs the same gage, and gets it first.
+// Workstation B checks out program 3 while A is in the middle of checking out program 1, both wanting the same
+// gage. B waits for A's unit of work, finds the database busy and changes nothing; A's check-out is written
+// whole. B's next try, after A, sees what A wrote.
 void TestKitWorkflow::twoWorkstations_data()
 {
     addBackendColumn();
     QTest::addColumn<QString>("changes");
     QTest::addColumn<int>("contested");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("afterA");
+    QTest::addColumn<QString>("afterB");
     for (const QString& backend : backendTags()) {
         newBackendRow(backend, "the linked gage")
             << QStringLiteral("L31 T_LINK=2 GageSN=SN-2 CheckedOut=0") << 2
-            << QStringLiteral("P1=0 L10=1@1 G1=1/1 L11=0@2 L12=0 G2=1/3 L31=1@2 P3=1");
+            << QStringLiteral("P1=10 L10=1@1 G1=1/1 L11=1@2 G2=1/1 L12=6 L31=0@2 P3=16 G3=0/0")
+            << QStringLiteral("L31=1@3 G3=1/3 P3=1 G2=1/1");
         newBackendRow(backend, "the free copy")
             << QStringLiteral("G2 CheckedOut=1 CheckedOutKit=2; L31 T_LINK=3 GageSN=SN-2 CheckedOut=0") << 3
-            << QStringLiteral("P1=0 L10=1@1 G1=1/1 L11=0@2 L12=0 G2=1/2 G3=1/3 L31=1@3 P3=1");
+            << QStringLiteral("P1=10 L10=1@1 G1=1/1 L11=1@3 G2=1/2 G3=1/1 L31=0@3 P3=16")
+            << QStringLiteral("L31=2@3 P3=10 G2=1/2 G3=1/1");
     }
 }
 
@@ -295,7 +303,8 @@ void TestKitWorkflow::twoWorkstations()
     QFETCH(QString, backend);
     QFETCH(QString, changes);
     QFETCH(int, contested);
-    QFETCH(QString, expected);
+    QFETCH(QString, afterA);
+    QFETCH(QString, afterB);
 
     WorkflowFixture a;
     QVERIFY2(a.start(backend, changes), qPrintable(a.errorText()));
@@ -305,26 +314,39 @@ void TestKitWorkflow::twoWorkstations()
     ScriptedPrompt otherPrompt;
     QVERIFY(other.connectBackend(a.config, a.databases().userDataDir(), otherPrompt) ==
             DataStore::ConnectResult::Connected);
+    other.partProgramConnection()->setLockTimeout(300);
     KitWorkflow b(*other.programs(), *other.kitLines(), *other.library(), *other.partProgramConnection(), otherPrompt,
                   a.config);
     QVERIFY(b.selectProgram(3));
 
-    bool bWent = false;
+    QString bError;
     a.library().setBeforePostHook([&](Dataset& library) {
-        if (!bWent && library.asInteger(QStringLiteral("gage_id")) == contested) {
-            bWent = true;
-            b.checkOut();
+        if (bError.isEmpty() && library.asInteger(QStringLiteral("gage_id")) == contested) {
+            try {
+                b.checkOut();
+                bError = QStringLiteral("B was not held back");
+            } catch (const DataError& error) {
+                bError = error.message();
+            }
         }
     });
 
-    QVERIFY_THROWS_EXCEPTION(DataError, a.workflow().checkOut());
+    a.workflow().checkOut();
 
-    QVERIFY(bWent);
-    QCOMPARE(a.mismatches(expected), QString());
-    QCOMPARE(a.lineValue(11, QStringLiteral("Suffix")).toString(), QStringLiteral("A"));
+    QCOMPARE(bError, QStringLiteral("Another workstation is changing the same data and the database stayed busy, "
+                                    "so Check Out of the kit 050-100 OP 10 was not done; nothing was changed. Try "
+                                    "again in a moment."));
+    QCOMPARE(a.mismatches(afterA), QString());
+    QCOMPARE(a.lineValue(11, QStringLiteral("Suffix")).toString(),
+             contested == 2 ? QStringLiteral("A") : QStringLiteral("B"));
     QCOMPARE(a.prompt.busyCalls, QList<bool>({true, false}));
-    QCOMPARE(a.kitLines().state(), Dataset::State::Browse);
-    QCOMPARE(a.library().state(), Dataset::State::Browse);
+    QCOMPARE(otherPrompt.busyCalls, QList<bool>({true, false}));
+    // What B shows is what the databases hold: its kit as it was.
+    QCOMPARE(other.kitLines()->recordCount(), 2);
+    QCOMPARE(other.programs()->asInteger(QStringLiteral("P_CHECKED_OUT")), 16);
+
+    b.checkOut();
+    QCOMPARE(a.mismatches(afterB), QString());
 }
 
 QTEST_GUILESS_MAIN(TestKitWorkflow)
