@@ -69,7 +69,7 @@ QString DataStore::uniqueConnectionName(const QString& componentName)
 }
 
 DataStore::ConnectResult DataStore::connectBackend(const AppConfig& config, const QString& userDataDir,
-                                                   UserPrompt& prompt)
+                                                   UserPrompt& prompt, Open open)
 {
     reset();
     if (config.UseMySQL) {
@@ -82,15 +82,15 @@ DataStore::ConnectResult DataStore::connectBackend(const AppConfig& config, cons
             ++missing;
         if (missing > 0)
             return ConnectResult::Stopped;
-        connectMySQL(config);
+        connectMySQL(config, open);
     } else {
-        connectFiles(config, userDataDir);
+        connectFiles(config, userDataDir, open);
     }
     m_completed = true;
     return ConnectResult::Connected;
 }
 
-void DataStore::connectMySQL(const AppConfig& config)
+void DataStore::connectMySQL(const AppConfig& config, Open open)
 {
     m_backend = Backend::MySQL;
     const int port = config.MySQLPort & 0xFFFF;
@@ -102,6 +102,8 @@ void DataStore::connectMySQL(const AppConfig& config)
                                                    Backend::MySQL);
     m_gageLibrary->openMySQL(config.MySQLHost, port, config.MySQLUser, config.MySQLPassword,
                              QStringLiteral("gages"));
+    if (open == Open::ConnectionsOnly)
+        return;
 
     auto* programs = new Dataset(*m_partPrograms, QStringLiteral("ProgQuery1"), this);
     programs->setSql(initialProgramListSql(), QStringLiteral("programs"));
@@ -115,7 +117,7 @@ void DataStore::connectMySQL(const AppConfig& config)
     openDatasets(programs, kitLines, library);
 }
 
-void DataStore::connectFiles(const AppConfig& config, const QString& userDataDir)
+void DataStore::connectFiles(const AppConfig& config, const QString& userDataDir, Open open)
 {
     m_backend = Backend::File;
     const auto databasePath = [](const QString& folder, const QString& fileName) {
@@ -133,6 +135,8 @@ void DataStore::connectFiles(const AppConfig& config, const QString& userDataDir
     m_gageLibrary = std::make_unique<DbConnection>(uniqueConnectionName(QStringLiteral("GagesConnection")),
                                                    Backend::File);
     m_gageLibrary->openFile(databasePath(gagesFolder, kGageLibraryFile));
+    if (open == Open::ConnectionsOnly)
+        return;
 
     auto* programs = new Dataset(*m_partPrograms, QStringLiteral("ProgQuery"), this);
     programs->setSql(initialProgramListSql(), QStringLiteral("programs"));
