@@ -674,8 +674,7 @@ void TestMorvaleCtl::checkDamagedFile()
     if (exit == 1) {
         QCOMPARE(r.lines.first(), QStringLiteral("Damaged database files (1):"));
         QCOMPARE(r.lines.at(1).trimmed(), db.databaseFilePath(which));
-        QVERIFY2(r.out.contains(QLatin1String("The kit lines and the library could not be compared: ")),
-                 qPrintable(r.out));
+        QVERIFY2(r.out.contains(QLatin1String("\nCannot read the kit lines: ")), qPrintable(r.out));
         QCOMPARE(r.lines.last(), message);
     } else {
         QVERIFY2(r.err.contains(message), qPrintable(r.err));

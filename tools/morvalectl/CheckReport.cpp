@@ -164,10 +164,11 @@ void CheckReport::print(const CribCheck::Result& result)
                 m_out << QStringLiteral("    ") << problem << Qt::endl;
         }
         if (!result.unread.isEmpty()) {
-            m_out << Qt::endl
-                  << QStringLiteral("The kit lines and the library could not be compared: %1")
-                         .arg(result.unread)
-                  << Qt::endl;
+            // Why the comparison did not run; the summary says that it did not.
+            QString reason = result.unread.trimmed();
+            if (!reason.endsWith(QLatin1Char('.')))
+                reason += QLatin1Char('.');
+            m_out << Qt::endl << reason << Qt::endl;
         }
         m_out << Qt::endl;
     }
