@@ -73,7 +73,7 @@ QString DataStore::uniqueConnectionName(const QString& componentName)
 }
 
 DataStore::ConnectResult DataStore::connectBackend(const AppConfig& config, const QString& userDataDir,
-                                                   UserPrompt& prompt)
+                                                   UserPrompt& prompt, Open open)
 {
     reset();
     if (config.UseMySQL) {
@@ -86,9 +86,9 @@ DataStore::ConnectResult DataStore::connectBackend(const AppConfig& config, cons
             ++missing;
         if (missing > 0)
             return ConnectResult::Stopped;
-        connectMySQL(config);
+        connectMySQL(config, open);
     } else {
-        connectFiles(config, userDataDir);
+        connectFiles(config, userDataDir, open);
     }
     m_completed = true;
     for (const QString& warning : unitOfWorkWarnings())
@@ -139,7 +139,7 @@ QStringList DataStore::unitOfWorkWarnings() const
     return warnings;
 }
 
-void DataStore::connectMySQL(const AppConfig& config)
+void DataStore::connectMySQL(const AppConfig& config, Open open)
 {
     m_backend = Backend::MySQL;
     const int port = config.MySQLPort & 0xFFFF;
@@ -156,6 +156,8 @@ void DataStore::connectMySQL(const AppConfig& config)
     m_gageLibrary->openMySQL(config.MySQLHost, port, config.MySQLUser, config.MySQLPassword,
                              QStringLiteral("gages"));
     m_gageLibrary->setDescription({}, QStringLiteral("the gage library database gages on %1").arg(server));
+    if (open == Open::ConnectionsOnly)
+        return;
 
     auto* programs = new Dataset(*m_partPrograms, QStringLiteral("ProgQuery1"), this);
     programs->setSql(initialProgramListSql(), QStringLiteral("programs"));
@@ -172,7 +174,7 @@ void DataStore::connectMySQL(const AppConfig& config)
     openDatasets(programs, kitLines, library);
 }
 
-void DataStore::connectFiles(const AppConfig& config, const QString& userDataDir)
+void DataStore::connectFiles(const AppConfig& config, const QString& userDataDir, Open open)
 {
     m_backend = Backend::File;
     const auto databasePath = [](const QString& folder, const QString& fileName) {
@@ -201,6 +203,8 @@ void DataStore::connectFiles(const AppConfig& config, const QString& userDataDir
     // written there: a command's rows in both files are then one transaction, committed together.
     m_partPrograms->attachFile(kGageLibrarySchema, gagesFile);
     m_partPrograms->setDescription(kGageLibrarySchema, gagesDescription);
+    if (open == Open::ConnectionsOnly)
+        return;
 
     auto* programs = new Dataset(*m_partPrograms, QStringLiteral("ProgQuery"), this);
     programs->setSql(initialProgramListSql(), QStringLiteral("programs"));
@@ -234,6 +238,11 @@ void DataStore::bind(Dataset* programs, Dataset* kitLines, Dataset* library)
     m_programs = programs;
     m_kitLines = kitLines;
     m_library = library;
+}
+
+QString DataStore::gageLibrarySchema()
+{
+    return kGageLibrarySchema;
 }
 
 QString DataStore::initialProgramListSql()

@@ -22,14 +22,19 @@ class DataStore final : public QObject
     Q_OBJECT
 public:
     enum class ConnectResult { Connected, Stopped };
+    // What connectBackend opens: the two connections and the three datasets, or the connections alone
+    // (for callers that read the tables themselves).
+    enum class Open { ConnectionsAndDatasets, ConnectionsOnly };
 
     explicit DataStore(QObject* parent = nullptr);
     ~DataStore() override;
 
     // Chooses the back end from config.UseMySQL, checks the MySQL values (showing their messages through
     // prompt), connects and opens the three datasets. Stopped: a MySQL value was missing, nothing was
-    // connected. Throws DataError when a connection or an open fails.
-    ConnectResult connectBackend(const AppConfig& config, const QString& userDataDir, UserPrompt& prompt);
+    // connected. Throws DataError when a connection or an open fails. With Open::ConnectionsOnly no dataset
+    // is bound.
+    ConnectResult connectBackend(const AppConfig& config, const QString& userDataDir, UserPrompt& prompt,
+                                 Open open = Open::ConnectionsAndDatasets);
 
     bool isBound() const { return m_programs != nullptr; }
     Backend backend() const { return m_backend; }
@@ -50,6 +55,8 @@ public:
     // The refresh timer's work: reopens the library and returns to the gage that was current.
     void refreshLibrary();
 
+    // The name under which the part-program connection reaches the gage library database, on either back end.
+    static QString gageLibrarySchema();
     static QString initialProgramListSql();
     static QString programListSql(const QString& condition);
     static QString accessConnectionString(const QString& folder, const QString& fileName);
@@ -59,8 +66,8 @@ public:
 private:
     void bind(Dataset* programs, Dataset* kitLines, Dataset* library);
     void reset();
-    void connectMySQL(const AppConfig& config);
-    void connectFiles(const AppConfig& config, const QString& userDataDir);
+    void connectMySQL(const AppConfig& config, Open open);
+    void connectFiles(const AppConfig& config, const QString& userDataDir, Open open);
     void openDatasets(Dataset* programs, Dataset* kitLines, Dataset* library);
     // What the user must know when the databases cannot undo a command that fails part-way.
     QStringList unitOfWorkWarnings() const;

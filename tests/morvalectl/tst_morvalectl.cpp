@@ -3,6 +3,7 @@
 // databases themselves.
 
 #include "TestDatabases.h"
+#include "config/AppConfig.h"
 #include "data/DbConnection.h"
 #include "library/PictureLoader.h"
 #include "schema/DemoSchema.h"
@@ -37,6 +38,7 @@ struct Result
     int exit = -1;
     QStringList lines; // standard output, one entry per line
     QString err;
+    QString out; // standard output as printed
 };
 
 // Runs the built morvalectl; the user's own data folders are never looked at.
@@ -54,8 +56,8 @@ Result ctl(const QStringList& arguments, const QString& home)
         return result;
     }
     result.exit = process.exitCode();
-    const QString out = QString::fromUtf8(process.readAllStandardOutput());
-    result.lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.lines = result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
 }
@@ -260,6 +262,12 @@ private slots:
     void demoIsConsistent_data() { test::addBackendRows(); }
     void demoIsConsistent();
     void demoPicturesLoad();
+    void checkOnDemo_data() { test::addBackendRows(); }
+    void checkOnDemo();
+    void checkReport_data();
+    void checkReport();
+    void checkDamagedFile_data();
+    void checkDamagedFile();
     void exitStatus_data();
     void exitStatus();
     void kitCommands_data()
@@ -496,6 +504,184 @@ void TestMorvaleCtl::demoPicturesLoad()
     }
 }
 
+// The only disagreement a fresh demo holds is the one it makes on purpose: kit lines still naming gages
+// scrapped from the library.
+void TestMorvaleCtl::checkOnDemo()
+{
+    QFETCH(QString, backend);
+    Demo* demo = shared(backend);
+    QVERIFY2(demo, qPrintable(m_error));
+    QSet<int> library;
+    for (const QVariantMap& r : demo->rows(QStringLiteral("select gage_id from GageMaster")))
+        library.insert(r.first().toInt());
+    QSet<int> missing;
+    for (const QVariantMap& r : demo->rows(QStringLiteral("select S_COUNTER, T_LINK, GageLocation from Gages"))) {
+        const int link = r.value(QStringLiteral("t_link")).toInt();
+        if (link > 0 && !library.contains(link)) {
+            missing.insert(r.value(QStringLiteral("s_counter")).toInt());
+            QCOMPARE(r.value(QStringLiteral("gagelocation")).toString(), QStringLiteral("Scrap"));
+        }
+    }
+    QVERIFY(!missing.isEmpty());
+
+    const Result r = demo->run({QStringLiteral("check")});
+    QCOMPARE(r.exit, 1);
+    QStringList headings;
+    QSet<int> listed;
+    for (const QString& line : r.lines) {
+        if (!line.startsWith(QLatin1Char(' ')) && line.endsWith(QLatin1String("):")))
+            headings << line;
+        bool number = false;
+        const int counter = line.section(QLatin1Char(' '), 2, 2).toInt(&number);
+        if (line.startsWith(QLatin1String("  ")) && number)
+            listed.insert(counter);
+    }
+    QCOMPARE(headings, QStringList{QStringLiteral("Lines linking a gage that is not in the library (%1):")
+                                       .arg(missing.size())});
+    QCOMPARE(listed, missing);
+    QVERIFY2(r.lines.last().startsWith(QStringLiteral("Summary: %1 problem").arg(missing.size())),
+             qPrintable(r.lines.last()));
+}
+
+namespace {
+
+// Writes the Morvale.ini that selects a fixture, with ReadOnly set: check reads only.
+bool writeFixtureConfig(const test::TestDatabases& db)
+{
+    QFile file(db.userDataDir() + QStringLiteral("Morvale.ini"));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const AppConfig& config = db.config();
+    QByteArray ini = "[Databases]\nUseMySQL=" + QByteArray(config.UseMySQL ? "1" : "0") + "\n";
+    if (config.UseMySQL) {
+        ini += "MySQLHost=" + config.MySQLHost.toUtf8() + "\nMySQLPort=" + QByteArray::number(config.MySQLPort) +
+               "\nMySQLUser=" + config.MySQLUser.toUtf8() + "\nMySQLPassword=" + config.MySQLPassword.toUtf8() +
+               "\n";
+    }
+    ini += "[Morvale]\nReadOnly=1\n";
+    return file.write(ini) == ini.size();
+}
+
+Result ctlOnFixture(const test::TestDatabases& db, const QStringList& arguments)
+{
+    return ctl(QStringList{QStringLiteral("--data-dir"), db.userDataDir()} + arguments, db.userDataDir());
+}
+
+} // namespace
+
+// The report as printed: headings, aligned tables and the summary line.
+void TestMorvaleCtl::checkReport_data()
+{
+    test::addBackendColumn();
+    QTest::addColumn<QStringList>("statements"); // "corveth: ..." or "gages: ..."
+    QTest::addColumn<int>("exit");
+    QTest::addColumn<QString>("report");
+    const QStringList kinds = {
+        QStringLiteral("gages: UPDATE gagemaster SET CheckedOut = 1, CheckedOutKit = 1 WHERE gage_id = 3"),
+        QStringLiteral("corveth: UPDATE gages SET CheckedOut = 1, T_LINK = 4 WHERE S_COUNTER = 10"),
+        QStringLiteral("corveth: UPDATE gages SET T_LINK = 99 WHERE S_COUNTER = 11"),
+    };
+    const QString report = QStringLiteral(
+        "Gages out with a kit that has no line linking them (1):\n"
+        "  gage_id  GageSN  Suffix  CheckedOut  Kit#  part program of the kit\n"
+        "  3        SN-2    B       1 out       1     100-200 OP 10\n"
+        "\n"
+        "Gages at the machine on lines of more than one kit (1):\n"
+        "  S_COUNTER  P_ID  part program   GageSN  Suffix  CheckedOut  T_LINK  library gage\n"
+        "  10         1     100-200 OP 10  SN-1            1 machine   4       1 out, Kit# 2 (100-300 OP 20)\n"
+        "  20         2     100-300 OP 20  SN-3            1 machine   4       1 out, Kit# 2 (100-300 OP 20)\n"
+        "\n"
+        "Lines at the machine whose gage is not out with their kit (1):\n"
+        "  S_COUNTER  P_ID  part program   GageSN  Suffix  CheckedOut  T_LINK  library gage\n"
+        "  10         1     100-200 OP 10  SN-1            1 machine   4       1 out, Kit# 2 (100-300 OP 20)\n"
+        "\n"
+        "Lines linking a gage that is not in the library (1):\n"
+        "  S_COUNTER  P_ID  part program   GageSN  Suffix  CheckedOut  T_LINK\n"
+        "  11         1     100-200 OP 10  SN-2    A       0 no kit    99\n"
+        "\n"
+        "Summary: 4 problems found in 4 part programs, 7 kit lines and 8 library gages: 1 gage out with no line "
+        "of its kit, 1 gage at the machine on lines of several kits, 1 line at the machine without its gage, 1 "
+        "line linking a gage not in the library%1.\n");
+    for (const QString& b : test::backendTags()) {
+        const bool file = b == QLatin1String("file");
+        test::newBackendRow(b, "agrees")
+            << QStringList{} << 0
+            << QStringLiteral("No problems found: 4 part programs, 7 kit lines and 8 library gages agree%1.\n")
+                   .arg(file ? QStringLiteral(", and both database files are intact") : QString());
+        test::newBackendRow(b, "every kind") << kinds << 1
+                                             << report.arg(file ? QStringLiteral(", 0 damaged database files")
+                                                                : QString());
+    }
+}
+
+void TestMorvaleCtl::checkReport()
+{
+    QFETCH(QString, backend);
+    QFETCH(QStringList, statements);
+    QFETCH(int, exit);
+    QFETCH(QString, report);
+    test::TestDatabases db;
+    QVERIFY2(db.create(backend), qPrintable(db.errorText()));
+    for (const QString& statement : statements) {
+        const bool library = statement.startsWith(QLatin1String("gages: "));
+        const QString sql = statement.section(QStringLiteral(": "), 1);
+        QVERIFY(db.exec(library ? test::TestDatabases::Database::GageLibrary
+                                : test::TestDatabases::Database::PartPrograms,
+                        sql));
+    }
+    QVERIFY(writeFixtureConfig(db));
+    const Result r = ctlOnFixture(db, {QStringLiteral("check")});
+    QVERIFY2(r.exit == exit, qPrintable(describe(r)));
+    QCOMPARE(r.out, report);
+    QCOMPARE(r.err, QString());
+}
+
+// A file with a damaged table is reported and the comparison said not to have run; a file that is not a
+// database at all cannot be opened, which is a database error.
+void TestMorvaleCtl::checkDamagedFile_data()
+{
+    QTest::addColumn<bool>("header"); // the file's first page instead of the kit-line table's
+    QTest::addColumn<int>("exit");
+    QTest::addColumn<QString>("message"); // part of standard output (exit 1) or standard error (exit 3)
+    QTest::newRow("damaged table") << false << 1
+                                   << "Summary: 1 damaged database file; the kit lines and the library were not "
+                                      "compared.";
+    QTest::newRow("not a database file") << true << 3 << "Corveth.mdb is not a database file";
+}
+
+void TestMorvaleCtl::checkDamagedFile()
+{
+    QFETCH(bool, header);
+    QFETCH(int, exit);
+    QFETCH(QString, message);
+    test::TestDatabases db;
+    QVERIFY2(db.create(QStringLiteral("file")), qPrintable(db.errorText()));
+    QVERIFY(writeFixtureConfig(db));
+    const auto which = test::TestDatabases::Database::PartPrograms;
+    const int page = header ? 1
+                            : db.scalar(which, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = "
+                                                              "'Gages'"))
+                                  .toInt();
+    const int pageSize = db.scalar(which, QStringLiteral("PRAGMA page_size")).toInt();
+    {
+        QFile file(db.databaseFilePath(which));
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(qint64(page - 1) * pageSize));
+        QCOMPARE(file.write(QByteArray(pageSize, char(0xFF))), qint64(pageSize));
+    }
+
+    const Result r = ctlOnFixture(db, {QStringLiteral("check")});
+    QVERIFY2(r.exit == exit, qPrintable(describe(r)));
+    if (exit == 1) {
+        QCOMPARE(r.lines.first(), QStringLiteral("Damaged database files (1):"));
+        QCOMPARE(r.lines.at(1).trimmed(), db.databaseFilePath(which));
+        QVERIFY2(r.out.contains(QLatin1String("\nCannot read the kit lines: ")), qPrintable(r.out));
+        QCOMPARE(r.lines.last(), message);
+    } else {
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(r.out, QString());
+    }
+}
+
 void TestMorvaleCtl::exitStatus_data()
 {
     QTest::addColumn<QStringList>("arguments"); // "$DEMO" and the other words below are folders set up first
@@ -503,6 +689,9 @@ void TestMorvaleCtl::exitStatus_data()
     QTest::addColumn<QString>("message"); // part of standard error (or of standard output for --help)
 
     QTest::newRow("help") << QStringList{"--help"} << 0 << "make-demo DIR";
+    QTest::newRow("help on check") << QStringList{"--help"} << 0 << "\n  check  ";
+    QTest::newRow("check with an argument") << QStringList{"--data-dir", "$DEMO", "check", "7"} << 2
+                                            << "check takes no arguments";
     QTest::newRow("no command") << QStringList{} << 2 << "Usage:";
     QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << "unknown command";
     QTest::newRow("unknown option") << QStringList{"--data-dir", "$DEMO", "programs", "--fast"} << 2

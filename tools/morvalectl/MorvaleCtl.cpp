@@ -1,5 +1,6 @@
 #include "MorvaleCtl.h"
 
+#include "CheckReport.h"
 #include "CtlPrompt.h"
 #include "RowPrinter.h"
 #include "app/core/UserDataDir.h"
@@ -15,6 +16,7 @@
 #include "demo/DemoPictures.h"
 #include "demo/DemoWriter.h"
 #include "workflow/CommandResult.h"
+#include "workflow/CribCheck.h"
 #include "workflow/FindGageQuery.h"
 #include "workflow/GageAlternates.h"
 #include "workflow/KitWorkflow.h"
@@ -116,6 +118,14 @@ QString MorvaleCtl::usage()
         "  gage-checkout GAGE_ID         check the gage out\n"
         "  jump-to-kit GAGE_ID           print the part program whose kit holds the gage\n"
         "\n"
+        "Checking (changes nothing, so it also runs with ReadOnly set):\n"
+        "  check                         lists where kit lines and library gages disagree, with the rows:\n"
+        "                                gages out with a kit none of whose lines links them, gages at the\n"
+        "                                machine on lines of several kits, lines at the machine whose gage is\n"
+        "                                not out with their kit, lines linking a gage not in the library;\n"
+        "                                with database files also damage SQLite finds in them. Exit status 0\n"
+        "                                when everything agrees, 1 when it found something\n"
+        "\n"
         "Demo data:\n"
         "  make-demo DIR [--scale small|shop|large] [--replace]\n"
         "      [--server HOST:PORT --user USER [--password PASSWORD]]\n"
@@ -125,8 +135,8 @@ QString MorvaleCtl::usage()
         "      or with --server the databases corveth and gages on that MySQL/MariaDB server. Existing\n"
         "      databases are kept unless --replace is given.\n"
         "\n"
-        "Messages go to standard error. Exit status: 0 success, 1 refused with a message, 2 usage error,\n"
-        "3 database error.\n");
+        "Messages go to standard error. Exit status: 0 success, 1 refused with a message (check: found\n"
+        "something), 2 usage error, 3 database error.\n");
 }
 
 int MorvaleCtl::run()
@@ -262,6 +272,7 @@ void MorvaleCtl::dispatch()
         {QStringLiteral("gage-checkin"), {1, "GAGE_ID", {dataDir}, [this] { gageCommand(); }}},
         {QStringLiteral("gage-checkout"), {1, "GAGE_ID", {dataDir}, [this] { gageCommand(); }}},
         {QStringLiteral("jump-to-kit"), {1, "GAGE_ID", {dataDir}, [this] { jumpToKit(); }}},
+        {QStringLiteral("check"), {0, "", {dataDir}, [this] { check(); }}},
     };
     auto found = commands.constFind(m_command);
     if (found == commands.cend() && kKitCommands.contains(m_command)) {
@@ -280,6 +291,13 @@ void MorvaleCtl::dispatch()
 }
 
 void MorvaleCtl::connect()
+{
+    connectStore(DataStore::Open::ConnectionsAndDatasets);
+    m_workflow = std::make_unique<KitWorkflow>(*m_store->programs(), *m_store->kitLines(), *m_store->library(),
+                                               *m_store->partProgramConnection(), *m_prompt, *m_config);
+}
+
+void MorvaleCtl::connectStore(DataStore::Open open)
 {
     QString dir;
     if (m_options.contains(QStringLiteral("data-dir"))) {
@@ -301,13 +319,11 @@ void MorvaleCtl::connect()
     program().userDataDir = dir;
 
     m_store = std::make_unique<DataStore>();
-    if (m_store->connectBackend(*m_config, dir, *m_prompt) == DataStore::ConnectResult::Stopped) {
+    if (m_store->connectBackend(*m_config, dir, *m_prompt, open) == DataStore::ConnectResult::Stopped) {
         throw CtlFailure(CtlExit::Database,
                          QStringLiteral("nothing was connected: the MySQL settings in %1 are incomplete")
                              .arg(ini.path()));
     }
-    m_workflow = std::make_unique<KitWorkflow>(*m_store->programs(), *m_store->kitLines(), *m_store->library(),
-                                               *m_store->partProgramConnection(), *m_prompt, *m_config);
 }
 
 void MorvaleCtl::requireWritable() const
@@ -523,6 +539,19 @@ void MorvaleCtl::jumpToKit()
         throw CtlFailure(CtlExit::Refused,
                          QStringLiteral("the part program %1 that holds gage %2 has no kit lines").arg(kit).arg(gageId));
     default:
+        throw CtlFailure(CtlExit::Refused, QString());
+    }
+}
+
+void MorvaleCtl::check()
+{
+    // The tables are read by the check itself; the datasets would only read them once more.
+    connectStore(DataStore::Open::ConnectionsOnly);
+    CribCheck crib(*m_store->partProgramConnection(), *m_store->gageLibraryConnection());
+    const CribCheck::Result result = crib.run();
+    CheckReport(m_out).print(result);
+    if (!result.clean()) {
+        // The report on standard output says what was found.
         throw CtlFailure(CtlExit::Refused, QString());
     }
 }

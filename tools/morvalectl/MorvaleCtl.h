@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CtlFailure.h"
+#include "data/DataStore.h"
 
 #include <QHash>
 #include <QString>
@@ -12,12 +13,11 @@
 namespace morvale {
 
 class CtlPrompt;
-class DataStore;
 class KitWorkflow;
 struct AppConfig;
 
-// The command-line companion of Morvale: lists the data of the configured back end, runs the kit commands on
-// it, and makes demo data. One object runs one command line.
+// The command-line companion of Morvale: lists and checks the data of the configured back end, runs the kit
+// commands on it, and makes demo data. One object runs one command line.
 class MorvaleCtl final
 {
 public:
@@ -39,6 +39,8 @@ private:
     int integerArgument(int index, const QString& what) const;
 
     void connect();
+    // Reads Morvale.ini and connects its back end, opening what open says.
+    void connectStore(DataStore::Open open);
     void requireWritable() const;
     void selectProgram(int programId);
 
@@ -51,6 +53,7 @@ private:
     void substitute();
     void gageCommand();
     void jumpToKit();
+    void check();
 
     QStringList m_arguments;
     QTextStream& m_out;

@@ -74,7 +74,8 @@ struct DemoKitLine
 // copies of many serials, permanent gages at machines, gages away for calibration, lines without a library
 // link, and kits at every location. Kits that are out were put there by replaying the shop's own check-out,
 // check-in and "To Crib" rules, so programs, kit lines and library always agree: every gage that is out names
-// a program one of whose lines links it.
+// a program one of whose lines links it. The one disagreement kept on purpose: a few lines still link gages
+// scrapped from the library (location "Scrap"), which "morvalectl check" lists.
 struct DemoCrib
 {
     QVector<DemoProgram> programs; // ordered by id
