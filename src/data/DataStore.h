@@ -26,8 +26,8 @@ public:
     ~DataStore() override;
 
     // Chooses the back end from config.UseMySQL, checks the MySQL values (showing their messages through
-    // prompt), connects and opens the three datasets. Stopped: a MySQL value was missing, nothing was
-    // connected. Throws DataError when a connection or an open fails.
+    // prompt), connects and opens the three datasets. Stopped: a MySQL value was missing (or the port outside
+    // 0..65535), nothing was connected. Throws DataError when a connection or an open fails.
     ConnectResult connectBackend(const AppConfig& config, const QString& userDataDir, UserPrompt& prompt);
 
     bool isBound() const { return m_programs != nullptr; }
