@@ -161,14 +161,24 @@ bool TForm1::runGuarded(const std::function<void()>& action)
 
 void TForm1::FormCreate()
 {
+    // A configuration file that could not be read is named before anything is done on the defaults.
+    const bool configUnreadable = !m_program.configUnreadable.isEmpty();
+    if (configUnreadable)
+        m_prompt->message(m_program.configUnreadable
+                          + QStringLiteral(" Morvale starts with its default settings, read-only."));
+
     // 1. Connect the back end and open the datasets; a missing MySQL value or an error ends the creation.
     bool connected = false;
     runGuarded([this, &connected] {
         connected = m_store->connectBackend(m_program.config, m_program.userDataDir, *m_prompt)
                     == DataStore::ConnectResult::Connected;
     });
-    if (!connected)
+    if (!connected) {
+        // The settings dialog shows the defaults then; its Save must not write them over the unread file.
+        if (configUnreadable)
+            applyReadOnly();
         return;
+    }
     m_ui.statusPanels[0]->setText(m_store->backendName());
     m_masterGrid->setDataset(m_store->programs());
     m_kitGrid->setDataset(m_store->kitLines());
