@@ -5,6 +5,7 @@
 #include "app/StartUp.h"
 #include "config/Program.h"
 #include "data/DataStore.h"
+#include "grid/DataGrid.h"
 #include "library/TGageChoice.h"
 #include "mainwindow/TForm1.h"
 #include "schema/DemoSchema.h"
@@ -125,7 +126,14 @@ void TestStartUpMissingTable::startsWithoutData()
     for (QAction* item : {ui.Refresh1, ui.FindGage1, ui.PrintReport1, ui.PreviewReport1, ui.EditReport1,
                           ui.GroupBy1, ui.Filter1, ui.ResetColumns1, ui.ResetGroups1})
         item->trigger();
-    form->cxGrid1DBTableView1DataControllerFilterBeforeChange(QStringLiteral("P_ID = 1"));
+    // The empty grids: a filter typed, a drop-down filter chosen, a column sorted.
+    DataGrid* master = form->masterGrid();
+    const QString machine = QStringLiteral("cxGrid1DBTableView1T_MACHINE");
+    master->setFilterRowText(machine, QStringLiteral("M1"));
+    QVERIFY(master->dropDownItems(machine).isEmpty());
+    master->setDropDownFilter(machine, DataGrid::DropDownItem{QStringLiteral("M1"), QStringLiteral("M1"), false});
+    master->sortBy(QStringLiteral("cxGrid1DBTableView1P_PART_NUMBER"), SortOrder::Descending);
+    form->kitGrid()->sortBy(QStringLiteral("cxGrid2DBTableView1GageSN"), SortOrder::Ascending);
     if (form->openMasterPopup(QPoint(10, 10))) {
         ui.TePopupMenu2->hide();
         for (QAction* item : {ui.CustomItem3, ui.CustomItem4, ui.CustomItem5, ui.CustomItem6})
