@@ -4,11 +4,20 @@
 
 namespace morvale {
 
-AppConfig AppConfig::load(const IniFile& file)
+AppConfig AppConfig::load(const IniFile& file, QString* unreadable)
 {
     const QString databases = QStringLiteral("Databases");
     const QString morvale = QStringLiteral("Morvale");
     AppConfig c;
+
+    if (unreadable)
+        unreadable->clear();
+    if (const QString reason = file.unreadableReason(); !reason.isEmpty()) {
+        if (unreadable)
+            *unreadable = QStringLiteral("The settings file %1 cannot be read: %2.").arg(file.path(), reason);
+        c.ReadOnly = true;
+        return c;
+    }
 
     c.RefreshConnection = file.readBool(databases, QStringLiteral("RefreshConnection"), c.RefreshConnection);
     c.UseMySQL = file.readBool(databases, QStringLiteral("UseMySQL"), c.UseMySQL);

@@ -32,8 +32,11 @@ struct AppConfig
     std::array<QString, 4> SubstitutePathFrom; // index 0 holds key number 1
     std::array<QString, 4> SubstitutePathTo;
 
-    // Reads the file in the order of the keys above; never fails on a missing or damaged file.
-    static AppConfig load(const IniFile& file);
+    // Reads the file in the order of the keys above; never fails on a missing or damaged file. A file that
+    // is there but cannot be read gives the defaults with ReadOnly set, since a ReadOnly=1 in it cannot be
+    // known; unreadable (when given) then receives a sentence naming the file and the reason, and is
+    // cleared otherwise.
+    static AppConfig load(const IniFile& file, QString* unreadable = nullptr);
 };
 
 // A directory value that is not empty and ends with neither "/" nor "\" gets "/" appended.

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 #include <optional>
@@ -260,6 +261,56 @@ IniFile::IniFile(QString path) : m_path(std::move(path)) {}
 bool IniFile::exists() const
 {
     return QFileInfo(resolveSpelling(m_path)).isFile();
+}
+
+namespace {
+
+// Bytes that no text file holds: NUL and the control characters other than tab, the line ends, form feed and
+// the end-of-file mark some editors leave.
+bool isTextByte(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x20 || u == '\t' || u == '\n' || u == '\r' || u == '\v' || u == '\f' || u == 0x1A;
+}
+
+} // namespace
+
+QString IniFile::unreadableReason() const
+{
+    const QString path = resolveSpelling(m_path);
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    if (info.isDir())
+        return QStringLiteral("it is a folder, not a file");
+    if (!info.isFile())
+        return QStringLiteral("it is not an ordinary file");
+    // Like the writes: a file without any read permission bit counts as unreadable even for the superuser.
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0 || ::access(native.constData(), R_OK) != 0 || (st.st_mode & 0444) == 0)
+        return QStringLiteral("there is no permission to read it");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return file.errorString();
+
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return QStringLiteral("it is saved as UTF-16 (Unicode) text; save it as UTF-8 or ANSI text");
+    if (!std::all_of(bytes.cbegin(), bytes.cend(), isTextByte))
+        return QStringLiteral("it is not a text file");
+    // Text in which no section begins cannot hold a single setting.
+    const auto doc = Document::parse(bytes);
+    if (doc->sections.isEmpty()) {
+        const bool onlyNotes = std::all_of(doc->lines.cbegin(), doc->lines.cend(), [](const Line& line) {
+            return line.kind == LineKind::Blank || line.kind == LineKind::Comment;
+        });
+        if (!onlyNotes)
+            return QStringLiteral("it is not a settings file: it has no section such as [Databases] or [Morvale]");
+    }
+    return {};
 }
 
 std::shared_ptr<const IniFile::Document> IniFile::document() const

@@ -22,6 +22,11 @@ public:
 
     const QString& path() const { return m_path; }
     bool exists() const;
+    // Why a file that is there cannot be read as settings, in plain words ("there is no permission to read
+    // it", "it is a folder, not a file", "it is not a text file", ...); empty when it can be read and when
+    // there is no file at all. The reads and writes do not ask it: a read takes what it can find, and a
+    // write keeps every byte it does not replace (or is refused when the file cannot be opened).
+    QString unreadableReason() const;
 
     QString readString(const QString& section, const QString& key, const QString& defaultValue) const;
     int readInteger(const QString& section, const QString& key, int defaultValue) const;

@@ -13,6 +13,9 @@ struct Program
     QString userDataDir;       // UserDataDir, always ending with "/"
     QString shortVersion;      // ShortVersion
     bool mainWindowReady = false; // MainWindowReady
+    // Set by the configuration load when Morvale.ini is there but cannot be read: the sentence that names the
+    // file and the reason. The program then runs read-only on the default settings.
+    QString configUnreadable;
 
     QString configFilePath() const { return userDataDir + QLatin1String(kConfigFileName); }
 };

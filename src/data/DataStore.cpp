@@ -82,8 +82,15 @@ DataStore::ConnectResult DataStore::connectBackend(const AppConfig& config, cons
             ++missing;
         if (CheckMySQLSetting(config.MySQLUser, QStringLiteral("Need User Name for MySQL Server"), prompt))
             ++missing;
-        if (config.MySQLPort == 0)
+        if (config.MySQLPort == 0) {
             ++missing;
+        } else if (config.MySQLPort < 0 || config.MySQLPort > 65535) {
+            // Said and stopped, not cut to its low 16 bits, which would reach some other port.
+            prompt.message(QStringLiteral("The MySQL server port %1 in the settings is not a port number: a port "
+                                          "is 1 to 65535")
+                               .arg(config.MySQLPort));
+            ++missing;
+        }
         if (missing > 0)
             return ConnectResult::Stopped;
         connectMySQL(config, open);
@@ -142,7 +149,7 @@ QStringList DataStore::unitOfWorkWarnings() const
 void DataStore::connectMySQL(const AppConfig& config, Open open)
 {
     m_backend = Backend::MySQL;
-    const int port = config.MySQLPort & 0xFFFF;
+    const int port = config.MySQLPort; // 1..65535: connectBackend stopped on anything else
     const QString server = QStringLiteral("%1:%2").arg(config.MySQLHost).arg(port);
     m_partPrograms = std::make_unique<DbConnection>(uniqueConnectionName(QStringLiteral("MySQLServer1")),
                                                     Backend::MySQL);

@@ -30,9 +30,9 @@ public:
     ~DataStore() override;
 
     // Chooses the back end from config.UseMySQL, checks the MySQL values (showing their messages through
-    // prompt), connects and opens the three datasets. Stopped: a MySQL value was missing, nothing was
-    // connected. Throws DataError when a connection or an open fails. With Open::ConnectionsOnly no dataset
-    // is bound.
+    // prompt), connects and opens the three datasets. Stopped: a MySQL value was missing (or the port outside
+    // 0..65535), nothing was connected. Throws DataError when a connection or an open fails. With
+    // Open::ConnectionsOnly no dataset is bound.
     ConnectResult connectBackend(const AppConfig& config, const QString& userDataDir, UserPrompt& prompt,
                                  Open open = Open::ConnectionsAndDatasets);
 

@@ -60,13 +60,15 @@ TGageChoice::TGageChoice(DataStore* store, UserPrompt& prompt, const AppConfig& 
     resize(kInitialClientSize);
     new ScreenCentering(this);
 
-    if (m_store && m_store->isBound()) {
-        m_alternates = std::make_unique<GageAlternates>(*m_store->programs(), *m_store->kitLines(),
-                                                        *m_store->library(), *m_store->partProgramConnection(),
-                                                        m_prompt);
+    // A start that stopped part-way binds only the datasets opened before the failure: the grid shows the
+    // library when it is bound, and the gage commands, which need all three, exist only when they are.
+    Dataset* library = m_store ? m_store->library() : nullptr;
+    if (library && m_store->programs() && m_store->kitLines() && m_store->partProgramConnection()) {
+        m_alternates = std::make_unique<GageAlternates>(*m_store->programs(), *m_store->kitLines(), *library,
+                                                        *m_store->partProgramConnection(), m_prompt);
         m_alternates->setCaptionHandler([this](const QString& caption) { setCaption(caption); });
-        m_grid->setDataset(m_store->library());
     }
+    m_grid->setDataset(library);
     FormCreate();
 }
 
@@ -154,8 +156,8 @@ void TGageChoice::FormCreate()
     const IniFile defaults(QCoreApplication::applicationDirPath() + QStringLiteral("/Morvale.ini"));
     restoreLayout(defaults);
 
-    if (m_store && m_store->isBound())
-        ErrorBox::runGuarded(this, [this] { m_store->library()->open(); });
+    if (Dataset* library = m_store ? m_store->library() : nullptr)
+        ErrorBox::runGuarded(this, [library] { library->open(); });
 
     if (m_config.ReadOnly) {
         m_substituteButton->setEnabled(false);
@@ -225,10 +227,11 @@ void TGageChoice::CustomItem3Click()
 
 void TGageChoice::CustomItem4Click()
 {
-    if (!m_store || !m_store->isBound())
+    Dataset* library = m_store ? m_store->library() : nullptr;
+    if (!library)
         return;
-    ErrorBox::runGuarded(this, [this] {
-        const QString path = PictureField::filePathOfCurrentRow(*m_store->library(), m_config);
+    ErrorBox::runGuarded(this, [this, library] {
+        const QString path = PictureField::filePathOfCurrentRow(*library, m_config);
         if (!path.isEmpty())
             ShowImageFile(path);
     });

@@ -22,15 +22,16 @@ class UserPrompt;
 // The gage alternates window `GageChoice`: the library gages the shared library dataset holds, with the
 // Substitute command that puts one on the current kit line and the gage commands of its popup menu. Not
 // modal, on top of other windows; "Exit" and the close box hide it. Created once at start-up after the
-// main window has bound its datasets; without them (a start that stopped early) it shows an empty grid
-// and its commands do nothing.
+// main window has bound its datasets. A start that stopped early may have bound some of them or none: the
+// window then opens and shows the library only when that was bound, and its commands, which need all three,
+// do nothing unless all three were.
 class TGageChoice final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TGageChoice)
 
 public:
-    // store may be null or unbound. prompt shows the commands' notices and questions and the wait
+    // store may be null, unbound or bound in part. prompt shows the commands' notices and questions and the wait
     // cursor; config is read for read-only mode (at creation) and path substitution (at each picture).
     TGageChoice(DataStore* store, UserPrompt& prompt, const AppConfig& config, QWidget* parent = nullptr);
     ~TGageChoice() override;

@@ -161,14 +161,24 @@ bool TForm1::runGuarded(const std::function<void()>& action)
 
 void TForm1::FormCreate()
 {
+    // A configuration file that could not be read is named before anything is done on the defaults.
+    const bool configUnreadable = !m_program.configUnreadable.isEmpty();
+    if (configUnreadable)
+        m_prompt->message(m_program.configUnreadable
+                          + QStringLiteral(" Morvale starts with its default settings, read-only."));
+
     // 1. Connect the back end and open the datasets; a missing MySQL value or an error ends the creation.
     bool connected = false;
     runGuarded([this, &connected] {
         connected = m_store->connectBackend(m_program.config, m_program.userDataDir, *m_prompt)
                     == DataStore::ConnectResult::Connected;
     });
-    if (!connected)
+    if (!connected) {
+        // The settings dialog shows the defaults then; its Save must not write them over the unread file.
+        if (configUnreadable)
+            applyReadOnly();
         return;
+    }
     m_ui.statusPanels[0]->setText(m_store->backendName());
     m_masterGrid->setDataset(m_store->programs());
     m_kitGrid->setDataset(m_store->kitLines());
@@ -338,9 +348,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TForm1::AdvEditBtn1ClickBtn()
 {
-    Dataset* programs = m_store->programs();
-    if (!programs)
+    if (!m_creationCompleted)
         return;
+    Dataset* programs = m_store->programs();
     const QString text = m_ui.AdvEditBtn1->text();
     runGuarded([&] {
         programs->locate(QStringLiteral("p_part_number"), text, Dataset::CaseInsensitive | Dataset::PartialKey);
@@ -384,7 +394,7 @@ void TForm1::ResetGroups1Click()
 
 void TForm1::Refresh1Click()
 {
-    if (!m_store->isBound())
+    if (!m_creationCompleted)
         return;
     runGuarded([this] {
         m_store->ReloadProgramList(QString());
@@ -394,14 +404,14 @@ void TForm1::Refresh1Click()
 
 void TForm1::cxGrid1DBTableView1DataControllerFilterBeforeChange(const QString& condition)
 {
-    if (!m_store->isBound() || !m_masterFilterOn)
+    if (!m_creationCompleted || !m_masterFilterOn)
         return;
     runGuarded([&] { m_store->ReloadProgramList(condition); });
 }
 
 void TForm1::Timer1Timer()
 {
-    if (!m_store->isBound())
+    if (!m_creationCompleted)
         return;
     runGuarded([this] { m_store->refreshLibrary(); });
 }
@@ -438,9 +448,9 @@ void TForm1::About1Click()
 
 void TForm1::FindGage1Click()
 {
-    Dataset* programs = m_store->programs();
-    if (!programs || !m_peers.findGage)
+    if (!m_creationCompleted || !m_peers.findGage)
         return;
+    Dataset* programs = m_store->programs();
     if (m_peers.findGage->exec() != QDialog::Accepted)
         return;
     const QString statement = m_peers.findGage->statement();
@@ -461,9 +471,9 @@ void TForm1::CustomItem1Click()
 
 void TForm1::CustomItem2Click()
 {
-    Dataset* kitLines = m_store->kitLines();
-    if (!kitLines)
+    if (!m_creationCompleted)
         return;
+    Dataset* kitLines = m_store->kitLines();
     runGuarded([&] {
         const QString path = PictureField::filePathOfCurrentRow(*kitLines, m_program.config);
         if (path.isEmpty())
@@ -518,19 +528,19 @@ void TForm1::CustomItem6Click()
 
 void TForm1::PrintKitClick()
 {
-    if (m_reports && m_store->isBound())
+    if (m_reports && m_creationCompleted)
         runGuarded([this] { m_reports->print(); });
 }
 
 void TForm1::PreviewReport1Click()
 {
-    if (m_reports && m_store->isBound())
+    if (m_reports && m_creationCompleted)
         runGuarded([this] { m_reports->preview(); });
 }
 
 void TForm1::EditReport1Click()
 {
-    if (m_reports && m_store->isBound())
+    if (m_reports && m_creationCompleted)
         runGuarded([this] { m_reports->edit(); });
 }
 

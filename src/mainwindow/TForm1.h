@@ -24,7 +24,9 @@ struct Program;
 // The main window: the master grid of part programs with kits, the kit grid of the current program's
 // lines, and the menus, toolbars and popup menus that reach every command. Handlers carry the names of
 // the events they answer; each is one call into the data or workflow layer, with errors shown in the
-// error box. Without bound datasets (a start that stopped at the connection) the data commands do nothing.
+// error box. When the start stopped at the connection (a MySQL value missing, a database, table or privilege
+// that could not be reached) the grids stay empty and the data commands do nothing, whichever datasets were
+// bound before the failure: they would act on rows the user cannot see.
 class TForm1 final : public QMainWindow
 {
     Q_OBJECT

@@ -1,3 +1,4 @@
+#include "../mainwindow/ModalScript.h"
 #include "RecordingPrompt.h"
 #include "TestDatabases.h"
 
@@ -14,10 +15,13 @@
 #include "mainwindow/TForm1.h"
 #include "reports/TPrintReport.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace morvale;
@@ -52,6 +56,8 @@ private slots:
     void windowsAreCreatedInOrder();
     void noConfigurationFile();
     void closeSavesFindIndexAndThreeLayouts();
+    void unreadableConfiguration_data();
+    void unreadableConfiguration();
 };
 
 void TestStartUp::windowsAreCreatedInOrder()
@@ -143,6 +149,74 @@ void TestStartUp::closeSavesFindIndexAndThreeLayouts()
     QVERIFY(ini.hasSection(QStringLiteral("Form1.cxGrid2DBTableView1: TcxGridDBTableView")));
     QVERIFY(ini.hasSection(QStringLiteral("GageChoice.cxGrid1DBTableView1: TcxGridDBTableView")));
     QVERIFY(readFile(program.configFilePath()).startsWith("[Databases]\nUseMySQL=0\n"));
+}
+
+void TestStartUp::unreadableConfiguration_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no read permission") << "permission" << "there is no permission to read it";
+    QTest::newRow("a folder") << "folder" << "it is a folder, not a file";
+    QTest::newRow("not text") << "binary" << "it is not a text file";
+}
+
+// A Morvale.ini that is there but cannot be read is named with its reason; the program then runs read-only on
+// the defaults (a ReadOnly=1 in the file cannot be known) and writes nothing over the file.
+void TestStartUp::unreadableConfiguration()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    test::TestDatabases db;
+    QVERIFY2(db.create(QStringLiteral("file")), qPrintable(db.errorText()));
+    Program program;
+    program.userDataDir = db.userDataDir();
+    const QString path = program.configFilePath();
+    // Settings that would start on the fixture, made unreadable.
+    const QByteArray text = QByteArray("[Databases]\nUseMySQL=0\n[Morvale]\nReadOnly=1\n")
+                            + (kind == QLatin1String("binary") ? QByteArray("\0\x01\x02", 3) : QByteArray());
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir(db.userDataDir()).mkdir(QStringLiteral("Morvale.ini")));
+    } else {
+        writeFile(path, text);
+        if (kind == QLatin1String("permission"))
+            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    }
+
+    ModalScript script;
+    test::RecordingPrompt prompt;
+    StartUp startUp(program);
+    startUp.createWindows(&prompt);
+
+    // Said first, then the start goes on with the defaults: the server back end without a host.
+    QCOMPARE(prompt.messages,
+             (QStringList{QStringLiteral("The settings file %1 cannot be read: %2. Morvale starts with its default "
+                                         "settings, read-only.")
+                              .arg(path, reason),
+                          QStringLiteral("Need Host Name for MySQL Server"),
+                          QStringLiteral("Need User Name for MySQL Server")}));
+    QVERIFY(program.config.ReadOnly);
+    QVERIFY(program.config.UseMySQL);
+    TForm1* form = startUp.mainWindow();
+    QVERIFY(!form->creationCompleted());
+    QVERIFY(!form->ui().Settings1->isEnabled());
+    QVERIFY(!form->ui().EditReport1->isEnabled());
+    QVERIFY(!form->ui().AdvToolBarButton2->isEnabled());
+    QVERIFY(!form->ui().AdvToolBarButton3->isEnabled());
+
+    // Save cannot write the dialog's defaults over the file either.
+    QVERIFY(!startUp.settings()->save());
+    QCOMPARE(script.texts().size(), 1);
+    QVERIFY2(script.texts().first().endsWith(QStringLiteral("cannot be read: %1. Nothing was saved.").arg(reason)),
+             qPrintable(script.texts().first()));
+
+    closeWhenRunning(startUp);
+    QCOMPARE(startUp.run(), 0);
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QFileInfo(path).isDir());
+    } else {
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QCOMPARE(readFile(path), text);
+    }
 }
 
 QTEST_MAIN(TestStartUp)

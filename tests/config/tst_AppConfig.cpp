@@ -3,6 +3,7 @@
 #include "config/Program.h"
 #include "config/SubstitutePath.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +18,8 @@ private slots:
     void defaultsWithoutFile();
     void load_data();
     void load();
+    void unreadableFileRunsReadOnlyOnDefaults_data();
+    void unreadableFileRunsReadOnlyOnDefaults();
     void substitutionKeysReadOnlyWhenOn();
     void trailingSeparator_data();
     void trailingSeparator();
@@ -129,6 +132,43 @@ void TestAppConfig::load()
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), text);
+}
+
+void TestAppConfig::unreadableFileRunsReadOnlyOnDefaults_data()
+{
+    QTest::addColumn<QByteArray>("text"); // empty: a folder takes the file's place
+    QTest::addColumn<QString>("reason");
+    // A damaged file that still holds ReadOnly=0 and other values: none of them is trusted.
+    const QByteArray damaged = QByteArray("[Databases]\nUseMySQL=0\n[Morvale]\nReadOnly=0\nHeight=700\n")
+                               + QByteArray(3, '\0');
+    QTest::newRow("not text") << damaged << "it is not a text file";
+    QTest::newRow("a folder") << QByteArray() << "it is a folder, not a file";
+}
+
+void TestAppConfig::unreadableFileRunsReadOnlyOnDefaults()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Morvale.ini"));
+    if (text.isEmpty()) {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Morvale.ini")));
+    } else {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+
+    QString unreadable = QStringLiteral("stale");
+    const AppConfig c = AppConfig::load(IniFile(path), &unreadable);
+    QCOMPARE(unreadable, QStringLiteral("The settings file %1 cannot be read: %2.").arg(path, reason));
+    AppConfig expected;
+    expected.ReadOnly = true;
+    QCOMPARE(fieldsOf(c), fieldsOf(expected));
+
+    // A file that reads clears the text; a missing one too.
+    AppConfig::load(IniFile(m_dir.filePath(QStringLiteral("none.ini"))), &unreadable);
+    QCOMPARE(unreadable, QString());
 }
 
 void TestAppConfig::substitutionKeysReadOnlyWhenOn()

@@ -69,6 +69,8 @@ private slots:
     void damagedFiles();
     void otherWritersAreSeen();
     void nameDifferingInCaseIsTheSameFile();
+    void unreadableReason_data();
+    void unreadableReason();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -428,6 +430,51 @@ void TestIniFile::nameDifferingInCaseIsTheSameFile()
     ini.writeInteger(QStringLiteral("Morvale"), QStringLiteral("Height"), 300);
     QVERIFY(!QFileInfo::exists(m_path) || QFileInfo(m_path).canonicalFilePath() == QFileInfo(lower).canonicalFilePath());
     QCOMPARE(fileBytes(lower), QByteArray("[Databases]\nUseMySQL=0\n[Morvale]\nHeight=300\n"));
+}
+
+void TestIniFile::unreadableReason_data()
+{
+    QTest::addColumn<QString>("kind"); // "file" with content, "none", "folder", "no read permission", "link"
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason"); // part of the reason; empty: the file reads
+
+    const QByteArray settings("[Databases]\r\nUseMySQL=0\r\n[Morvale]\r\nReadOnly=1\r\n");
+    QTest::newRow("settings") << "file" << settings << "";
+    QTest::newRow("no file") << "none" << QByteArray() << "";
+    QTest::newRow("empty file") << "file" << QByteArray() << "";
+    QTest::newRow("comments and blank lines only") << "file" << QByteArray("; nothing yet\n\n# none\n") << "";
+    QTest::newRow("ANSI text and an end-of-file mark")
+        << "file" << QByteArray("[Morvale]\nDefaultReport=M\xFCller\n\x1A") << "";
+    QTest::newRow("a folder") << "folder" << QByteArray() << "it is a folder";
+    QTest::newRow("no read permission") << "no read permission" << settings << "no permission to read it";
+    QTest::newRow("a link to nowhere reads as no file") << "link" << QByteArray() << "";
+    QTest::newRow("binary") << "file" << settings + raw("\0\x01\x02\xFF") << "not a text file";
+    QTest::newRow("UTF-16 text") << "file" << QByteArray("\xFF\xFE[\0M\0]\0") << "UTF-16";
+    QTest::newRow("text without a section") << "file" << QByteArray("UseMySQL=0\nReadOnly=1\n")
+                                            << "no section such as [Databases] or [Morvale]";
+}
+
+void TestIniFile::unreadableReason()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Morvale.ini")));
+    } else if (kind == QLatin1String("link")) {
+        QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("gone.ini")), m_path));
+    } else if (kind != QLatin1String("none")) {
+        putFile(m_path, content);
+    }
+    if (kind == QLatin1String("no read permission"))
+        QVERIFY(::chmod(QFile::encodeName(m_path).constData(), 0200) == 0);
+
+    const IniFile ini(m_path);
+    const QString found = ini.unreadableReason();
+    if (reason.isEmpty())
+        QVERIFY2(found.isEmpty(), qPrintable(found));
+    else
+        QVERIFY2(found.contains(reason), qPrintable(found));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

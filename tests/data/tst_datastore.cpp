@@ -45,7 +45,6 @@ private slots:
     void connectOpensDatasets();
     void mysqlStopRules_data();
     void mysqlStopRules();
-    void mysqlPortLow16Bits();
     void fileBackendFolders();
     void fileBackendErrors_data();
     void fileBackendErrors();
@@ -107,6 +106,15 @@ void DataStoreTest::mysqlStopRules_data()
     QTest::newRow("no user") << "127.0.0.1" << "" << 3306 << QStringList{needUser};
     QTest::newRow("port 0, silent") << "127.0.0.1" << "root" << 0 << QStringList{};
     QTest::newRow("everything missing") << "" << "" << 0 << QStringList{needHost, needUser};
+    // A port outside 0..65535 is said and stops the start like a missing value: never cut to its low 16 bits,
+    // which would reach another port (65536 + 3306 would be 3306).
+    const auto badPort = [](int port) {
+        return QStringLiteral("The MySQL server port %1 in the settings is not a port number: a port is 1 to 65535")
+            .arg(port);
+    };
+    QTest::newRow("port 65536") << "127.0.0.1" << "root" << 65536 << QStringList{badPort(65536)};
+    QTest::newRow("port 3306 + 65536") << "127.0.0.1" << "root" << 3306 + 65536 << QStringList{badPort(68842)};
+    QTest::newRow("negative port, after the host") << "" << "root" << -1 << QStringList{needHost, badPort(-1)};
 }
 
 void DataStoreTest::mysqlStopRules()
@@ -130,34 +138,6 @@ void DataStoreTest::mysqlStopRules()
     QCOMPARE(store.gageLibraryConnection(), nullptr);
     QVERIFY(!store.isBound());
     QCOMPARE(store.backendName(), QString());
-}
-
-void DataStoreTest::mysqlPortLow16Bits()
-{
-    TestDatabases db;
-    QVERIFY2(db.create(QStringLiteral("mysql")), qPrintable(db.errorText()));
-    RecordingPrompt prompt;
-    {
-        // 65536 counts as present; the connection is given port 0.
-        AppConfig config = db.config();
-        config.MySQLPort = 65536;
-        DataStore store;
-        try {
-            store.connectBackend(config, db.userDataDir(), prompt);
-        } catch (const DataError&) {
-            // No server at the client's default port: the attempt itself is what counts.
-        }
-        QVERIFY(store.partProgramConnection() != nullptr);
-        QCOMPARE(store.partProgramConnection()->database().port(), 0);
-    }
-    {
-        AppConfig config = db.config();
-        config.MySQLPort += 65536;
-        DataStore store;
-        QCOMPARE(store.connectBackend(config, db.userDataDir(), prompt), DataStore::ConnectResult::Connected);
-        QCOMPARE(store.gageLibraryConnection()->database().port(), db.config().MySQLPort);
-    }
-    QVERIFY(prompt.messages.isEmpty());
 }
 
 void DataStoreTest::fileBackendFolders()

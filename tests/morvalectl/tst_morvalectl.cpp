@@ -719,6 +719,17 @@ void TestMorvaleCtl::exitStatus_data()
     QTest::newRow("server settings missing") << QStringList{"--data-dir", "$NOHOST", "programs"} << 3
                                              << "Need Host Name for MySQL Server\nNeed User Name for MySQL Server";
     QTest::newRow("server down") << QStringList{"--data-dir", "$DOWN", "programs"} << 3 << "morvalectl: ";
+    // A Morvale.ini that cannot be read is named and gives the read-only defaults, whatever it holds.
+    QTest::newRow("settings not text") << QStringList{"--data-dir", "$NOTTEXT", "checkin", "$PROGRAM"} << 1
+                                       << "cannot be read: it is not a text file. Using the default settings, "
+                                          "read-only.\nmorvalectl: Morvale.ini cannot be read, so checkin (which "
+                                          "changes data) is not run";
+    QTest::newRow("settings a folder") << QStringList{"--data-dir", "$INIFOLDER", "programs"} << 3
+                                       << "Morvale.ini cannot be read: it is a folder, not a file. Using the "
+                                          "default settings, read-only.\nNeed Host Name for MySQL Server";
+    QTest::newRow("server port out of range") << QStringList{"--data-dir", "$BADPORT", "programs"} << 3
+                                              << "The MySQL server port 70000 in the settings is not a port "
+                                                 "number: a port is 1 to 65535";
 }
 
 void TestMorvaleCtl::exitStatus()
@@ -752,7 +763,15 @@ void TestMorvaleCtl::exitStatus()
         {QStringLiteral("$NOHOST"), folder(QStringLiteral("nohost"), "[Databases]\nUseMySQL=1\n")},
         {QStringLiteral("$DOWN"), folder(QStringLiteral("down"), "[Databases]\nUseMySQL=1\nMySQLHost=127.0.0.1\n"
                                                                  "MySQLUser=root\nMySQLPort=1\n")},
+        {QStringLiteral("$NOTTEXT"),
+         folder(QStringLiteral("nottext"), "[Databases]\nUseMySQL=0\nCorvethDBPath=" + demoFolder +
+                                               "\nGageLibraryDBPath=" + demoFolder + "\n[Morvale]\nReadOnly=0\n" +
+                                               QByteArray(2, '\0'))},
+        {QStringLiteral("$INIFOLDER"), folders.filePath(QStringLiteral("inifolder"))},
+        {QStringLiteral("$BADPORT"), folder(QStringLiteral("badport"), "[Databases]\nUseMySQL=1\nMySQLHost=127.0.0.1\n"
+                                                                       "MySQLUser=root\nMySQLPort=70000\n")},
     };
+    QDir().mkpath(words.value(QStringLiteral("$INIFOLDER")) + QStringLiteral("/Morvale.ini"));
     for (QString& argument : arguments)
         argument = words.value(argument, argument);
 

@@ -290,15 +290,11 @@ void MorvaleCtl::dispatch()
     found->run();
 }
 
-void MorvaleCtl::connect()
+void MorvaleCtl::loadSettings()
 {
-    connectStore(DataStore::Open::ConnectionsAndDatasets);
-    m_workflow = std::make_unique<KitWorkflow>(*m_store->programs(), *m_store->kitLines(), *m_store->library(),
-                                               *m_store->partProgramConnection(), *m_prompt, *m_config);
-}
-
-void MorvaleCtl::connectStore(DataStore::Open open)
-{
+    if (m_config) {
+        return;
+    }
     QString dir;
     if (m_options.contains(QStringLiteral("data-dir"))) {
         const QString given = m_options.value(QStringLiteral("data-dir"));
@@ -310,24 +306,45 @@ void MorvaleCtl::connectStore(DataStore::Open open)
         dir = UserDataDir::resolve(programShortVersion());
     }
     const IniFile ini(dir + QLatin1String(kConfigFileName));
-    if (!ini.exists()) {
+    m_config = std::make_unique<AppConfig>(AppConfig::load(ini, &m_configUnreadable));
+    if (!m_configUnreadable.isEmpty()) {
+        m_err << QStringLiteral("morvalectl: ") << m_configUnreadable
+              << QStringLiteral(" Using the default settings, read-only.") << Qt::endl;
+    } else if (!ini.exists()) {
         m_err << QStringLiteral("morvalectl: %1 does not exist; using the default settings").arg(ini.path())
               << Qt::endl;
     }
-    m_config = std::make_unique<AppConfig>(AppConfig::load(ini));
+    m_dataDir = dir;
     program().config = *m_config;
     program().userDataDir = dir;
+}
 
+void MorvaleCtl::connect()
+{
+    connectStore(DataStore::Open::ConnectionsAndDatasets);
+    m_workflow = std::make_unique<KitWorkflow>(*m_store->programs(), *m_store->kitLines(), *m_store->library(),
+                                               *m_store->partProgramConnection(), *m_prompt, *m_config);
+}
+
+void MorvaleCtl::connectStore(DataStore::Open open)
+{
+    loadSettings();
     m_store = std::make_unique<DataStore>();
-    if (m_store->connectBackend(*m_config, dir, *m_prompt, open) == DataStore::ConnectResult::Stopped) {
+    if (m_store->connectBackend(*m_config, m_dataDir, *m_prompt, open) == DataStore::ConnectResult::Stopped) {
         throw CtlFailure(CtlExit::Database,
-                         QStringLiteral("nothing was connected: the MySQL settings in %1 are incomplete")
-                             .arg(ini.path()));
+                         QStringLiteral("nothing was connected: the MySQL settings in %1 are incomplete or wrong")
+                             .arg(m_dataDir + QLatin1String(kConfigFileName)));
     }
 }
 
-void MorvaleCtl::requireWritable() const
+void MorvaleCtl::requireWritable()
 {
+    loadSettings();
+    if (!m_configUnreadable.isEmpty()) {
+        throw CtlFailure(CtlExit::Refused,
+                         QStringLiteral("Morvale.ini cannot be read, so %1 (which changes data) is not run")
+                             .arg(m_command));
+    }
     if (m_config->ReadOnly) {
         throw CtlFailure(CtlExit::Refused,
                          QStringLiteral("Morvale.ini sets ReadOnly, so %1 (which changes data) is not run")
@@ -477,8 +494,8 @@ void MorvaleCtl::findGage()
 void MorvaleCtl::kitCommand()
 {
     const int programId = integerArgument(0, QStringLiteral("P_ID"));
-    connect();
     requireWritable();
+    connect();
     selectProgram(programId);
     const QHash<QString, void (KitWorkflow::*)()> commands = {
         {QStringLiteral("checkout"), &KitWorkflow::checkOut},
@@ -496,8 +513,8 @@ void MorvaleCtl::substitute()
     const int programId = integerArgument(0, QStringLiteral("P_ID"));
     const int line = integerArgument(1, QStringLiteral("LINE"));
     const int gageId = integerArgument(2, QStringLiteral("GAGE_ID"));
-    connect();
     requireWritable();
+    connect();
     selectProgram(programId);
     if (!m_workflow->selectKitLine(line)) {
         throw CtlFailure(CtlExit::Refused, QStringLiteral("the kit of P_ID %1 has no line %2 (it has %3)")
@@ -514,8 +531,8 @@ void MorvaleCtl::substitute()
 void MorvaleCtl::gageCommand()
 {
     const int gageId = integerArgument(0, QStringLiteral("GAGE_ID"));
-    connect();
     requireWritable();
+    connect();
     if (!m_workflow->selectGage(gageId)) {
         throw CtlFailure(CtlExit::Refused, QStringLiteral("the library has no gage with gage_id %1").arg(gageId));
     }

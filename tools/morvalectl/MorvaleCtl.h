@@ -38,10 +38,14 @@ private:
     void allowOptions(const QStringList& names) const;
     int integerArgument(int index, const QString& what) const;
 
+    // Reads Morvale.ini once, telling on standard error when it is missing or cannot be read.
+    void loadSettings();
     void connect();
     // Reads Morvale.ini and connects its back end, opening what open says.
     void connectStore(DataStore::Open open);
-    void requireWritable() const;
+    // Refuses a command that changes data when the settings say read-only or could not be read; runs before
+    // anything is connected.
+    void requireWritable();
     void selectProgram(int programId);
 
     void makeDemo();
@@ -65,6 +69,8 @@ private:
 
     std::unique_ptr<CtlPrompt> m_prompt;
     std::unique_ptr<AppConfig> m_config;
+    QString m_dataDir;
+    QString m_configUnreadable; // why Morvale.ini could not be read; empty when it could
     std::unique_ptr<DataStore> m_store;
     std::unique_ptr<KitWorkflow> m_workflow;
 };

@@ -180,7 +180,7 @@ void TSettings::buildMySqlTab()
 
 void TSettings::FormCreate()
 {
-    m_program.config = AppConfig::load(IniFile(m_program.configFilePath()));
+    m_program.config = AppConfig::load(IniFile(m_program.configFilePath()), &m_program.configUnreadable);
     const AppConfig& config = m_program.config;
     m_userDataPath->setText(m_program.userDataDir);
     m_refreshConnection->setChecked(config.RefreshConnection);
@@ -198,6 +198,9 @@ void TSettings::FormCreate()
 
 void TSettings::saveSettings()
 {
+    // The controls hold the defaults then, not what the file holds; writing them would replace its settings.
+    if (!m_program.configUnreadable.isEmpty())
+        throw AppError(m_program.configUnreadable + QStringLiteral(" Nothing was saved."));
     AppConfig& config = m_program.config;
     IniFile file(m_program.configFilePath());
 
