@@ -59,6 +59,8 @@ private slots:
     void refreshLibraryFailsThenRecovers_data() { addBackendRows(); }
     void refreshLibraryFailsThenRecovers();
     void lostServerSessionReopens();
+    void unitOfWorkWarnings_data() { addBackendRows(); }
+    void unitOfWorkWarnings();
 };
 
 void DataStoreTest::connectOpensDatasets()
@@ -354,6 +356,40 @@ void DataStoreTest::lostServerSessionReopens()
     QSqlQuery mode(store.partProgramConnection()->database());
     QVERIFY(mode.exec(QStringLiteral("select @@SESSION.sql_mode")) && mode.next());
     QVERIFY(mode.value(0).toString().contains(QStringLiteral("NO_BACKSLASH_ESCAPES")));
+}
+
+// Databases that cannot undo a command's rows together are named at connection time: a library file kept in
+// write-ahead-log mode, a server table of an engine without transactions.
+void DataStoreTest::unitOfWorkWarnings()
+{
+    QFETCH(QString, backend);
+    TestDatabases db;
+    QVERIFY2(db.create(backend), qPrintable(db.errorText()));
+    QString expected;
+    if (db.backend() == Backend::File) {
+        QVERIFY(db.exec(D::GageLibrary, QStringLiteral("PRAGMA journal_mode = WAL")));
+        expected = QStringLiteral("Morvale found the gage library database %1 in write-ahead-log mode, in which "
+                                  "the two database files are not saved together: if the computer stops while a "
+                                  "command saves, one file can keep its changes without the other. Switch the file "
+                                  "back to a rollback journal (journal_mode DELETE) so that every command writes "
+                                  "all of its rows or none.")
+                       .arg(QDir::toNativeSeparators(db.databaseFilePath(D::GageLibrary)));
+    } else {
+        QVERIFY(db.exec(D::GageLibrary, QStringLiteral("ALTER TABLE gagemaster ENGINE = MyISAM")));
+        expected = QStringLiteral("The table gagemaster of the database gages is stored by the MyISAM engine, which "
+                                  "cannot undo changes: a command that fails part-way leaves the rows it wrote in "
+                                  "that table. Convert the table to InnoDB (ALTER TABLE gages.gagemaster "
+                                  "ENGINE=InnoDB) so that every command writes all of its rows or none.");
+    }
+    RecordingPrompt prompt;
+    {
+        DataStore store;
+        QCOMPARE(store.connectBackend(db.config(), db.userDataDir(), prompt), DataStore::ConnectResult::Connected);
+        QVERIFY(store.isBound());
+    }
+    if (db.backend() == Backend::MySQL)
+        QVERIFY(db.exec(D::GageLibrary, QStringLiteral("ALTER TABLE gagemaster ENGINE = InnoDB")));
+    QCOMPARE(prompt.messages, QStringList{expected});
 }
 
 QTEST_GUILESS_MAIN(DataStoreTest)
