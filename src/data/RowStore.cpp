@@ -29,13 +29,14 @@ enum Tag : unsigned char {
     Other = 10,   // varint length, QDataStream of the QVariant
 };
 
-void putVarint(QByteArray& out, quint64 value)
+char* putVarint(char* out, quint64 value)
 {
     while (value >= 0x80) {
-        out.append(char((value & 0x7f) | 0x80));
+        *out++ = char((value & 0x7f) | 0x80);
         value >>= 7;
     }
-    out.append(char(value));
+    *out++ = char(value);
+    return out;
 }
 
 quint64 getVarint(const char*& in)
@@ -61,20 +62,88 @@ qint64 unzigzag(quint64 value)
     return qint64(value >> 1) ^ -qint64(value & 1);
 }
 
-bool isLatin1(const QString& text)
+constexpr qsizetype kLongestVarint = 10;
+
+// Values the store keeps whole (serialized): types it has no encoding of, and the odd values of its types.
+bool keptWhole(const QVariant& value)
 {
-    for (const QChar c : text) {
-        if (c.unicode() > 0xff)
-            return false;
+    if (value.isNull())
+        return false;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool:
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        return false;
+    case QMetaType::ULongLong:
+        return value.toULongLong() > quint64(std::numeric_limits<qint64>::max());
+    case QMetaType::QDateTime: {
+        const QDateTime& moment = *static_cast<const QDateTime*>(value.constData());
+        return moment.timeSpec() != Qt::LocalTime || !moment.isValid();
     }
-    return true;
+    case QMetaType::QDate:
+        return !value.toDate().isValid();
+    case QMetaType::QTime:
+        return !value.toTime().isValid();
+    default:
+        return true;
+    }
 }
 
-void encode(QByteArray& out, const QVariant& value)
+QByteArray serialized(const QVariant& value)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << value;
+    return bytes;
+}
+
+// The most bytes encode() may write for a value that is not kept whole.
+qsizetype boundOf(const QVariant& value)
+{
+    if (value.isNull())
+        return 1;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return 1 + kLongestVarint + static_cast<const QString*>(value.constData())->size() * 2;
+    case QMetaType::QByteArray:
+        return 1 + kLongestVarint + static_cast<const QByteArray*>(value.constData())->size();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+        return 1 + kLongestVarint;
+    case QMetaType::QDateTime:
+        return 1 + 2 * kLongestVarint;
+    default:
+        break;
+    }
+    return 1 + kLongestVarint;
+}
+
+// Writes one value that is not kept whole at out (which has room for boundOf() bytes) and returns the end of
+// what it wrote.
+char* encode(char* out, const QVariant& value)
 {
     if (value.isNull()) {
-        out.append(char(Null));
-        return;
+        *out++ = char(Null);
+        return out;
     }
     switch (value.typeId()) {
     case QMetaType::Int:
@@ -84,79 +153,66 @@ void encode(QByteArray& out, const QVariant& value)
     case QMetaType::UInt:
     case QMetaType::UShort:
     case QMetaType::ULong:
-        out.append(char(Whole));
-        putVarint(out, zigzag(value.toLongLong()));
-        return;
+        *out++ = char(Whole);
+        return putVarint(out, zigzag(value.toLongLong()));
     case QMetaType::ULongLong:
-        if (value.toULongLong() <= quint64(std::numeric_limits<qint64>::max())) {
-            out.append(char(Whole));
-            putVarint(out, zigzag(value.toLongLong()));
-            return;
-        }
-        break;
+        *out++ = char(Whole);
+        return putVarint(out, zigzag(value.toLongLong()));
     case QMetaType::Double:
     case QMetaType::Float: {
-        out.append(char(Real));
+        *out++ = char(Real);
         const double real = value.toDouble();
-        out.append(reinterpret_cast<const char*>(&real), sizeof real);
-        return;
+        std::memcpy(out, &real, sizeof real);
+        return out + sizeof real;
     }
     case QMetaType::Bool:
-        out.append(char(Boolean));
-        out.append(char(value.toBool() ? 1 : 0));
-        return;
+        *out++ = char(Boolean);
+        *out++ = char(value.toBool() ? 1 : 0);
+        return out;
     case QMetaType::QString: {
-        const QString text = value.toString();
-        if (isLatin1(text)) {
-            out.append(char(Latin1));
-            putVarint(out, quint64(text.size()));
-            out.append(text.toLatin1());
-        } else {
-            out.append(char(Utf16));
-            putVarint(out, quint64(text.size()));
-            out.append(reinterpret_cast<const char*>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
+        const QString& text = *static_cast<const QString*>(value.constData());
+        const qsizetype length = text.size();
+        const auto* units = reinterpret_cast<const char16_t*>(text.constData());
+        // Latin-1 where every character fits in a byte, which is nearly all text of a crib.
+        char* tag = out;
+        *out++ = char(Latin1);
+        char* bytes = putVarint(out, quint64(length));
+        bool narrow = true;
+        for (qsizetype i = 0; i < length; ++i) {
+            if (units[i] > 0xff) {
+                narrow = false;
+                break;
+            }
+            bytes[i] = char(units[i]);
         }
-        return;
+        if (narrow)
+            return bytes + length;
+        *tag = char(Utf16);
+        std::memcpy(bytes, units, size_t(length) * sizeof(char16_t));
+        return bytes + length * qsizetype(sizeof(char16_t));
     }
     case QMetaType::QByteArray: {
-        const QByteArray bytes = value.toByteArray();
-        out.append(char(Bytes));
-        putVarint(out, quint64(bytes.size()));
-        out.append(bytes);
-        return;
+        const QByteArray& data = *static_cast<const QByteArray*>(value.constData());
+        *out++ = char(Bytes);
+        out = putVarint(out, quint64(data.size()));
+        std::memcpy(out, data.constData(), size_t(data.size()));
+        return out + data.size();
     }
     case QMetaType::QDateTime: {
-        const QDateTime moment = value.toDateTime();
-        if (moment.timeSpec() != Qt::LocalTime || !moment.isValid())
-            break;
-        out.append(char(DateTime));
-        putVarint(out, zigzag(moment.date().toJulianDay()));
-        putVarint(out, quint64(moment.time().msecsSinceStartOfDay()));
-        return;
+        const QDateTime& moment = *static_cast<const QDateTime*>(value.constData());
+        *out++ = char(DateTime);
+        out = putVarint(out, zigzag(moment.date().toJulianDay()));
+        return putVarint(out, quint64(moment.time().msecsSinceStartOfDay()));
     }
     case QMetaType::QDate:
-        if (!value.toDate().isValid())
-            break;
-        out.append(char(Date));
-        putVarint(out, zigzag(value.toDate().toJulianDay()));
-        return;
+        *out++ = char(Date);
+        return putVarint(out, zigzag(value.toDate().toJulianDay()));
     case QMetaType::QTime:
-        if (!value.toTime().isValid())
-            break;
-        out.append(char(Time));
-        putVarint(out, quint64(value.toTime().msecsSinceStartOfDay()));
-        return;
+        *out++ = char(Time);
+        return putVarint(out, quint64(value.toTime().msecsSinceStartOfDay()));
     default:
-        break;
+        return out;
     }
-    QByteArray serialized;
-    {
-        QDataStream stream(&serialized, QIODevice::WriteOnly);
-        stream << value;
-    }
-    out.append(char(Other));
-    putVarint(out, quint64(serialized.size()));
-    out.append(serialized);
 }
 
 // Reads one value and moves past it; with decode false it only moves past it.
@@ -236,25 +292,48 @@ void RowStore::clear()
     m_blocks.squeeze();
     m_rows.clear();
     m_rows.squeeze();
-    m_scratch = QByteArray();
     m_columns = 0;
 }
 
 RowStore::Place RowStore::write(const QVector<QVariant>& values)
 {
-    m_scratch.clear();
-    for (const QVariant& value : values)
-        encode(m_scratch, value);
-    if (m_blocks.isEmpty() || m_blocks.last().size() + m_scratch.size() > m_blocks.last().capacity()) {
+    // The room the row may take; values kept whole are serialized first, so that their size is known.
+    QVector<QByteArray> whole;
+    qsizetype bound = 0;
+    for (const QVariant& value : values) {
+        if (keptWhole(value)) {
+            whole.append(serialized(value));
+            bound += 1 + kLongestVarint + whole.last().size();
+        } else {
+            bound += boundOf(value);
+        }
+    }
+    if (m_blocks.isEmpty() || m_blocks.last().size() + bound > m_blocks.last().capacity()) {
         const qsizetype size = m_blocks.isEmpty() ? kFirstBlockSize
                                                   : std::min(kLargestBlockSize, m_blocks.last().capacity() * 2);
         QByteArray block;
-        block.reserve(std::max(size, m_scratch.size()));
+        block.reserve(std::max(size, bound));
         m_blocks.append(block);
     }
     QByteArray& block = m_blocks.last();
-    const Place place{quint32(m_blocks.size() - 1), quint32(block.size())};
-    block.append(m_scratch);
+    const qsizetype start = block.size();
+    const Place place{quint32(m_blocks.size() - 1), quint32(start)};
+    block.resize(start + bound); // within the reserved room: no new allocation
+    char* const begin = block.data() + start;
+    char* out = begin;
+    qsizetype next = 0;
+    for (const QVariant& value : values) {
+        if (!keptWhole(value)) {
+            out = encode(out, value);
+            continue;
+        }
+        const QByteArray& bytes = whole.at(next++);
+        *out++ = char(Other);
+        out = putVarint(out, quint64(bytes.size()));
+        std::memcpy(out, bytes.constData(), size_t(bytes.size()));
+        out += bytes.size();
+    }
+    block.resize(start + (out - begin));
     return place;
 }
 

@@ -49,7 +49,6 @@ private:
 
     QVector<QByteArray> m_blocks;
     QVector<Place> m_rows;
-    QByteArray m_scratch; // one row being encoded
     int m_columns = 0;
 };
 
