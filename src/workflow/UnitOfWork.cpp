@@ -123,9 +123,18 @@ CommandResult UnitOfWork::run(const QString& command, const QString& subject,
     if (m_connection.inTransaction())
         return body();
 
-    const Place programs = placeOf(m_programs);
-    const Place kitLines = placeOf(m_kitLines);
-    const Place library = placeOf(m_library);
+    // Where the datasets stand is asked of the database when its session was replaced since the last read
+    // (a lost server): a failure here has written nothing either, and is told the same way.
+    Place programs;
+    Place kitLines;
+    Place library;
+    try {
+        programs = placeOf(m_programs);
+        kitLines = placeOf(m_kitLines);
+        library = placeOf(m_library);
+    } catch (const DataError& error) {
+        throw DataError(failureText(command, subject, error, false), error.reason(), error.table());
+    }
     for (int attempt = 1;; ++attempt) {
         bool committing = false;
         m_prompt.hold();
