@@ -85,6 +85,8 @@ void UnitOfWork::readAgain()
                         m_programs.tableName());
     if (m_kitLines.isActive())
         m_kitLines.refresh();
+    else if (m_programs.isActive() && !m_programs.isEmpty())
+        m_kitLines.open(); // left closed by a unit of work that lost the database; it follows the program
     if (m_library.isActive() && !m_library.isEmpty()) {
         // A filtered library holds a few rows; the whole library is read again only when its current row
         // went away.
@@ -96,7 +98,8 @@ void UnitOfWork::readAgain()
 void UnitOfWork::restoreAll(const Place& programs, const Place& kitLines, const Place& library) noexcept
 {
     // Each dataset is put back on its own: one that cannot be read now (a lost server) stays closed
-    // until the next Refresh, and the others still show what the databases hold.
+    // until the next Refresh (the kit lines: or the next command), and the others still show what the
+    // databases hold.
     const auto attempt = [](const std::function<void()>& step) {
         try {
             step();
