@@ -49,8 +49,9 @@ QString findProgram(const QString& name)
 {
     QString path = QStandardPaths::findExecutable(name);
     if (path.isEmpty())
-        path = QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin"),
-                                                     QStringLiteral("/usr/bin")});
+        path = QStandardPaths::findExecutable(
+            name,
+            {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin"), QStringLiteral("/usr/bin")});
     return path;
 }
 
@@ -87,8 +88,9 @@ public:
         m_server = findProgram(QStringLiteral("mariadbd"));
         const QString installer = findProgram(QStringLiteral("mariadb-install-db"));
         if (m_server.isEmpty() || installer.isEmpty()) {
-            error = QStringLiteral("mariadbd and mariadb-install-db are needed (scripts/install-deps.sh installs "
-                                   "them)");
+            error =
+                QStringLiteral("mariadbd and mariadb-install-db are needed (scripts/install-deps.sh installs "
+                               "them)");
             return false;
         }
         if (!m_dir.isValid()) {
@@ -102,10 +104,11 @@ public:
         }
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(installer, QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + dataDir(),
-                                             QStringLiteral("--auth-root-authentication-method=normal"),
-                                             QStringLiteral("--skip-test-db")}
-                                     << userArguments());
+        process.start(installer,
+                      QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + dataDir(),
+                                  QStringLiteral("--auth-root-authentication-method=normal"),
+                                  QStringLiteral("--skip-test-db")}
+                          << userArguments());
         if (!process.waitForFinished(180000) || process.exitStatus() != QProcess::NormalExit ||
             process.exitCode() != 0) {
             error = QStringLiteral("mariadb-install-db failed: ") + QString::fromLocal8Bit(process.readAll());
@@ -123,16 +126,16 @@ public:
         m_process->setStandardOutputFile(m_dir.filePath(QStringLiteral("console.log")), QIODevice::Append);
         m_process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         const QString dir = m_dir.path();
-        m_process->start(m_server, QStringList{QStringLiteral("--no-defaults"),
-                                               QStringLiteral("--datadir=") + dataDir(),
-                                               QStringLiteral("--socket=") + dir + QStringLiteral("/mysqld.sock"),
-                                               QStringLiteral("--pid-file=") + dir + QStringLiteral("/mysqld.pid"),
-                                               QStringLiteral("--port=%1").arg(m_port),
-                                               QStringLiteral("--bind-address=127.0.0.1"),
-                                               QStringLiteral("--skip-name-resolve"),
-                                               QStringLiteral("--innodb-buffer-pool-size=32M"),
-                                               QStringLiteral("--log-error=") + dir + QStringLiteral("/error.log")}
-                                       << userArguments());
+        m_process->start(
+            m_server,
+            QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + dataDir(),
+                        QStringLiteral("--socket=") + dir + QStringLiteral("/mysqld.sock"),
+                        QStringLiteral("--pid-file=") + dir + QStringLiteral("/mysqld.pid"),
+                        QStringLiteral("--port=%1").arg(m_port), QStringLiteral("--bind-address=127.0.0.1"),
+                        QStringLiteral("--skip-name-resolve"),
+                        QStringLiteral("--innodb-buffer-pool-size=32M"),
+                        QStringLiteral("--log-error=") + dir + QStringLiteral("/error.log")}
+                << userArguments());
         if (!m_process->waitForStarted(30000)) {
             error = QStringLiteral("mariadbd did not start: ") + m_process->errorString();
             return false;
@@ -200,8 +203,8 @@ QString crib(const TestDatabases& db, bool full = false)
 {
     static int number = 0;
     ++number;
-    const auto partPrograms =
-        db.connect(TestDatabases::Database::PartPrograms, QStringLiteral("serverloss-corveth-%1").arg(number));
+    const auto partPrograms = db.connect(TestDatabases::Database::PartPrograms,
+                                         QStringLiteral("serverloss-corveth-%1").arg(number));
     const auto library =
         db.connect(TestDatabases::Database::GageLibrary, QStringLiteral("serverloss-gages-%1").arg(number));
     struct Table
@@ -211,18 +214,21 @@ QString crib(const TestDatabases& db, bool full = false)
         const char* format; // %1 key, %2 and %3 the next two columns
     };
     const Table tables[] = {
-        {partPrograms.get(), "SELECT P_ID, P_CHECKED_OUT, '', programs.* FROM programs ORDER BY P_ID", "P%1=%2%3"},
+        {partPrograms.get(), "SELECT P_ID, P_CHECKED_OUT, '', programs.* FROM programs ORDER BY P_ID",
+         "P%1=%2%3"},
         {partPrograms.get(), "SELECT S_COUNTER, CheckedOut, T_LINK, gages.* FROM gages ORDER BY S_COUNTER",
          "L%1=%2@%3"},
-        {library.get(), "SELECT gage_id, CheckedOut, CheckedOutKit, gagemaster.* FROM gagemaster ORDER BY gage_id",
+        {library.get(),
+         "SELECT gage_id, CheckedOut, CheckedOutKit, gagemaster.* FROM gagemaster ORDER BY gage_id",
          "G%1=%2/%3"},
     };
     QStringList out;
     for (const Table& table : tables) {
         QSqlQuery query = table.connection->run(QString::fromLatin1(table.sql));
         while (query.next()) {
-            QString row = QString::fromLatin1(table.format)
-                              .arg(query.value(0).toString(), query.value(1).toString(), query.value(2).toString());
+            QString row =
+                QString::fromLatin1(table.format)
+                    .arg(query.value(0).toString(), query.value(1).toString(), query.value(2).toString());
             if (full) {
                 for (int i = 3; i < query.record().count(); ++i)
                     row += QLatin1Char('|') + query.value(i).toString();
@@ -262,8 +268,8 @@ void TestServerLoss::serverKilledDuringLoop()
     ScriptedPrompt prompt;
     const AppConfig config = db.config();
     QVERIFY(store.connectBackend(config, db.userDataDir(), prompt) == DataStore::ConnectResult::Connected);
-    KitWorkflow workflow(*store.programs(), *store.kitLines(), *store.library(), *store.partProgramConnection(),
-                         prompt, config);
+    KitWorkflow workflow(*store.programs(), *store.kitLines(), *store.library(),
+                         *store.partProgramConnection(), prompt, config);
 
     struct Outcome
     {
@@ -289,7 +295,8 @@ void TestServerLoss::serverKilledDuringLoop()
             return QStringLiteral("%1 did not fail").arg(QLatin1String(what));
         const QString text = outcome.error->message();
         if (outcome.error->reason() != DataError::Reason::ConnectionLost ||
-            !text.contains(QLatin1String("cannot be reached")) || !text.contains(QLatin1String("nothing was changed")))
+            !text.contains(QLatin1String("cannot be reached")) ||
+            !text.contains(QLatin1String("nothing was changed")))
             return QStringLiteral("%1 failed with another error: %2").arg(QLatin1String(what), text);
         if (outcome.ms > kHangMs)
             return QStringLiteral("%1 took %2 ms to fail").arg(QLatin1String(what)).arg(outcome.ms);
@@ -320,23 +327,25 @@ void TestServerLoss::serverKilledDuringLoop()
 
     // The outage: every command fails the same way.
     QList<qint64> outageMs;
-    const std::pair<void (KitWorkflow::*)(), int> outage[] = {
-        {&KitWorkflow::checkIn, 1}, {&KitWorkflow::checkOut, 2}, {&KitWorkflow::toCrib, 3}, {&KitWorkflow::checkOut, 1}};
+    const std::pair<void (KitWorkflow::*)(), int> outage[] = {{&KitWorkflow::checkIn, 1},
+                                                              {&KitWorkflow::checkOut, 2},
+                                                              {&KitWorkflow::toCrib, 3},
+                                                              {&KitWorkflow::checkOut, 1}};
     for (const auto& [run, programId] : outage) {
         const Outcome down = command(run, programId);
         const QString text = failedCleanly(down, "a command during the outage");
         QVERIFY2(text.isEmpty(), qPrintable(text));
         outageMs << down.ms;
     }
-    qInfo("server killed: the command under the kill failed in %lld ms, the %lld commands during the outage in "
-          "%s ms",
-          underKill.ms, qlonglong(outageMs.size()),
-          qPrintable([&] {
-              QStringList ms;
-              for (qint64 m : std::as_const(outageMs))
-                  ms << QString::number(m);
-              return ms.join(QLatin1String(", "));
-          }()));
+    qInfo(
+        "server killed: the command under the kill failed in %lld ms, the %lld commands during the outage in "
+        "%s ms",
+        underKill.ms, qlonglong(outageMs.size()), qPrintable([&] {
+            QStringList ms;
+            for (qint64 m : std::as_const(outageMs))
+                ms << QString::number(m);
+            return ms.join(QLatin1String(", "));
+        }()));
     qInfo("the message: %s", qPrintable(underKill.error->message()));
 
     QVERIFY2(server.start(error), qPrintable(error));
@@ -346,8 +355,9 @@ void TestServerLoss::serverKilledDuringLoop()
     // The next command reopens the lost session and does its whole work.
     const Outcome after = command(&KitWorkflow::checkOut, 1);
     QVERIFY2(!after.error, qPrintable(after.error ? after.error->message() : QString()));
-    QCOMPARE(crib(db), QStringLiteral("P1=10 P2=1 P3=16 P4=0 L10=1@1 L11=1@2 L12=6@0 L20=1@4 L21=1@5 L30=18@6 "
-                                      "L31=16@42 G1=1/1 G2=1/1 G3=0/0 G4=1/2 G5=1/2 G6=18/0 G7=15/0 G42=0/0"));
+    QCOMPARE(crib(db),
+             QStringLiteral("P1=10 P2=1 P3=16 P4=0 L10=1@1 L11=1@2 L12=6@0 L20=1@4 L21=1@5 L30=18@6 "
+                            "L31=16@42 G1=1/1 G2=1/1 G3=0/0 G4=1/2 G5=1/2 G6=18/0 G7=15/0 G42=0/0"));
     const Outcome checkIn = command(&KitWorkflow::checkIn, 1);
     QVERIFY2(!checkIn.error, qPrintable(checkIn.error ? checkIn.error->message() : QString()));
 
