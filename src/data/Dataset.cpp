@@ -2,6 +2,7 @@
 
 #include "data/DataError.h"
 #include "data/DbConnection.h"
+#include "data/FieldValues.h"
 #include "data/FilterText.h"
 #include "data/RowStatements.h"
 #include "data/SqlErrors.h"
@@ -13,7 +14,6 @@
 #include <QSqlRecord>
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -21,96 +21,9 @@ namespace morvale {
 
 namespace {
 
-// The form date-times are written in on the file back end, and read back by every parse below.
-const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
-
 QString lower(const QString& text)
 {
     return text.toLower();
-}
-
-bool toWhole(const QVariant& value, qlonglong& result)
-{
-    bool ok = false;
-    switch (value.typeId()) {
-    case QMetaType::QString: {
-        const QString text = value.toString().trimmed();
-        result = text.toLongLong(&ok);
-        return ok;
-    }
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = value.toDouble();
-        if (!std::isfinite(d) || std::floor(d) != d)
-            return false;
-        result = static_cast<qlonglong>(d);
-        return true;
-    }
-    case QMetaType::QDateTime:
-    case QMetaType::QDate:
-    case QMetaType::QTime:
-        return false;
-    default:
-        result = value.toLongLong(&ok);
-        return ok;
-    }
-}
-
-bool toReal(const QVariant& value, double& result)
-{
-    bool ok = false;
-    if (value.typeId() == QMetaType::QString)
-        result = value.toString().trimmed().toDouble(&ok);
-    else if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate)
-        return false;
-    else
-        result = value.toDouble(&ok);
-    return ok;
-}
-
-QDateTime parseDateTime(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    for (const QString& format : {kDateTimeFormat, QStringLiteral("yyyy-MM-dd HH:mm:ss"),
-                                  QStringLiteral("yyyy-MM-dd HH:mm")}) {
-        const QDateTime value = QDateTime::fromString(trimmed, format);
-        if (value.isValid())
-            return value;
-    }
-    QDateTime value = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
-    if (value.isValid())
-        return value.toLocalTime();
-    const QDate date = QDate::fromString(trimmed, Qt::ISODate);
-    if (date.isValid())
-        return date.startOfDay();
-    return {};
-}
-
-bool toDateTime(const QVariant& value, QDateTime& result)
-{
-    switch (value.typeId()) {
-    case QMetaType::QDateTime:
-        result = value.toDateTime();
-        return result.isValid();
-    case QMetaType::QDate:
-        result = value.toDate().startOfDay();
-        return result.isValid();
-    case QMetaType::QString:
-        result = parseDateTime(value.toString());
-        return result.isValid();
-    default:
-        return false;
-    }
-}
-
-QString dateTimeText(const QDateTime& value)
-{
-    return value.toLocalTime().toString(kDateTimeFormat);
-}
-
-QVariant nullValue()
-{
-    return QVariant();
 }
 
 } // namespace
@@ -121,19 +34,13 @@ Dataset::Dataset(DbConnection& connection, QString componentName, QObject* paren
     setObjectName(m_componentName);
 }
 
-Dataset::~Dataset()
-{
-    // A prepared statement must go before its connection does.
-    m_select.reset();
-}
+Dataset::~Dataset() = default;
 
 void Dataset::fail(const QString& text, DataError::Reason reason) const
 {
     // The component name means nothing to a user: messages say what happened in their own words.
     throw DataError(text, reason);
 }
-
-
 
 void Dataset::setTableName(const QString& table)
 {
@@ -142,7 +49,6 @@ void Dataset::setTableName(const QString& table)
     m_sql.clear();
     m_updateTable.clear();
     m_table = TableSchema();
-    m_select.reset();
 }
 
 void Dataset::setDatabaseName(const QString& schema)
@@ -150,7 +56,6 @@ void Dataset::setDatabaseName(const QString& schema)
     close();
     m_schema = schema;
     m_table = TableSchema();
-    m_select.reset();
 }
 
 void Dataset::setSql(const QString& sql, const QString& updateTable)
@@ -160,14 +65,12 @@ void Dataset::setSql(const QString& sql, const QString& updateTable)
     m_sql = sql;
     m_updateTable = updateTable;
     m_table = TableSchema();
-    m_select.reset();
 }
 
 void Dataset::replaceSql(const QString& sql)
 {
     close();
     m_sql = sql;
-    m_select.reset();
     open();
 }
 
@@ -227,8 +130,6 @@ void Dataset::close()
     m_current = -1;
     m_eof = true;
     m_linkedValue = QVariant();
-    if (m_select)
-        m_select->finish();
     emit rowsChanged();
     emit currentRowChanged(-1);
     notifyDetails(true);
@@ -379,183 +280,64 @@ bool Dataset::lockingReads() const
     return m_connection.inTransaction() && m_connection.backend() == Backend::MySQL;
 }
 
-// The prepared select is kept for the next read with the same text on the same session; a session found
-// lost is replaced once (outside a transaction) and the select prepared and run again.
-QSqlQuery& Dataset::runSelect(const QString& sql, const QVariantList& values)
-{
-    m_connection.ensureOpen();
-    const auto prepareAndRun = [&]() -> std::optional<QSqlError> {
-        if (!m_select || m_selectSql != sql || m_selectGeneration != m_connection.generation()) {
-            m_select.reset();
-            m_select = std::make_unique<QSqlQuery>(m_connection.database());
-            m_select->setForwardOnly(true);
-            m_selectSql = sql;
-            m_selectGeneration = m_connection.generation();
-            if (!m_select->prepare(sql))
-                return m_select->lastError();
-        }
-        for (int i = 0; i < values.size(); ++i)
-            m_select->bindValue(i, values[i]);
-        if (!m_select->exec())
-            return m_select->lastError();
-        return std::nullopt;
-    };
-    std::optional<QSqlError> error = prepareAndRun();
-    if (error && SqlErrors::reason(*error, m_connection.backend()) == DataError::Reason::ConnectionLost &&
-        !m_connection.inTransaction()) {
-        m_select.reset();
-        m_connection.reopen();
-        error = prepareAndRun();
-    }
-    if (error) {
-        m_select.reset();
-        throw SqlErrors::toDataError(*error, m_connection.backend());
-    }
-    return *m_select;
-}
-
-QVector<Dataset::Field> Dataset::fieldsOfTable(const TableSchema& table) const
-{
-    QVector<Field> fields;
-    for (const QString& name : table.columns) {
-        const FieldKind kind = table.kinds.value(lower(name));
-        QMetaType type;
-        switch (kind) {
-        case FieldKind::Integer: type = QMetaType::fromType<qlonglong>(); break;
-        case FieldKind::Real: type = QMetaType::fromType<double>(); break;
-        case FieldKind::DateTime: type = QMetaType::fromType<QDateTime>(); break;
-        default: type = QMetaType::fromType<QString>(); break;
-        }
-        fields.append(Field{name, type, kind});
-    }
-    return fields;
-}
-
-// The fields of a result, with the kinds their table declares where there is one, else as the driver
-// types their values.
-QVector<Dataset::Field> Dataset::fieldsOf(const QSqlRecord& record, const TableSchema* table) const
-{
-    QVector<Field> fields;
-    fields.reserve(record.count());
-    for (int i = 0; i < record.count(); ++i) {
-        const QSqlField field = record.field(i);
-        const QMetaType type = field.metaType();
-        FieldKind kind = FieldKind::Other;
-        const auto declared = table ? table->kinds.constFind(lower(field.name())) : QHash<QString, FieldKind>::const_iterator();
-        if (table && declared != table->kinds.constEnd()) {
-            kind = *declared;
-        } else if (isWholeNumberType(type)) {
-            kind = FieldKind::Integer;
-        } else if (isRealNumberType(type)) {
-            kind = FieldKind::Real;
-        } else if (type.id() == QMetaType::QDateTime || type.id() == QMetaType::QDate) {
-            kind = FieldKind::DateTime;
-        } else if (type.id() == QMetaType::QString) {
-            kind = FieldKind::Text;
-        }
-        fields.append(Field{field.name(), kind == FieldKind::DateTime ? QMetaType::fromType<QDateTime>() : type, kind});
-    }
-    return fields;
-}
-
 Dataset::Loaded Dataset::load()
+{
+    return DatasetReader::read(planRead(), m_connection);
+}
+
+ReadPlan Dataset::planRead()
 {
     m_connection.ensureOpen();
     const QVector<FilterCondition> conditions = m_filtered ? parseFilterText(m_filter) : QVector<FilterCondition>();
     const bool file = m_connection.backend() == Backend::File;
-    Loaded loaded;
-    QString sql;
-    QVariantList values;
-    bool filterInMemory = false;
+    ReadPlan plan;
+    if (!m_tableName.isEmpty() || !m_updateTable.isEmpty())
+        plan.table = tableInfo();
 
     if (!m_tableName.isEmpty()) {
-        const TableSchema& info = tableInfo();
+        const TableSchema& info = *plan.table;
         const QSqlDriver* driver = m_connection.database().driver();
         QStringList where;
         if (m_master) {
             const int masterField = m_master->isActive() ? m_master->fieldIndex(m_masterField) : -1;
             if (m_master->isActive() && masterField < 0)
                 fail(QStringLiteral("The master dataset has no field %1").arg(m_masterField));
-            loaded.linkedValue = masterField >= 0 && m_master->m_current >= 0
-                                     ? m_master->m_rows.value(m_master->m_current, masterField)
-                                     : QVariant();
-            if (loaded.linkedValue.isNull()) {
+            plan.linkedValue = masterField >= 0 && m_master->m_current >= 0
+                                   ? m_master->m_rows.value(m_master->m_current, masterField)
+                                   : QVariant();
+            if (plan.linkedValue.isNull()) {
                 // No master row: no detail rows, and nothing to ask the database.
-                loaded.fields = fieldsOfTable(info);
-                return loaded;
+                plan.noQuery = true;
+                return plan;
             }
             where << column(m_detailField) + QStringLiteral(" = ?");
-            values << loaded.linkedValue;
+            plan.values << plan.linkedValue;
         }
         for (const FilterCondition& condition : conditions) {
             QString text = column(condition.field) + QStringLiteral(" = ?");
             if (file && condition.value.typeId() == QMetaType::QString)
                 text += QStringLiteral(" COLLATE NOCASE");
             where << text;
-            values << condition.value;
+            plan.values << condition.value;
         }
-        sql = QStringLiteral("SELECT * FROM ") + info.qualifiedName(*driver);
+        plan.sql = QStringLiteral("SELECT * FROM ") + info.qualifiedName(*driver);
         if (!where.isEmpty())
-            sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+            plan.sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
         if (!info.key.isEmpty()) {
             QStringList order;
             for (const QString& key : info.key)
                 order << driver->escapeIdentifier(key, QSqlDriver::FieldName);
-            sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+            plan.sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
         }
         if (lockingReads())
-            sql += QStringLiteral(" FOR UPDATE");
+            plan.sql += QStringLiteral(" FOR UPDATE");
     } else if (!m_sql.trimmed().isEmpty()) {
-        sql = m_sql;
-        filterInMemory = !conditions.isEmpty();
+        plan.sql = m_sql;
+        plan.inMemory = conditions;
     } else {
         fail(QStringLiteral("The dataset has neither a table nor a query"));
     }
-
-    const bool haveTable = !(m_tableName.isEmpty() && m_updateTable.isEmpty());
-    const TableSchema* info = haveTable ? &tableInfo() : nullptr;
-
-    QSqlQuery& query = runSelect(sql, values);
-    loaded.fields = fieldsOf(query.record(), info);
-    const int count = int(loaded.fields.size());
-    QVector<QVariant> row(count);
-    while (query.next()) {
-        for (int i = 0; i < count; ++i)
-            row[i] = query.value(i);
-        loaded.rows.append(row);
-    }
-    const QSqlError readError = query.lastError();
-    query.finish();
-    if (readError.isValid() && readError.type() != QSqlError::NoError) {
-        m_select.reset();
-        throw SqlErrors::toDataError(readError, m_connection.backend());
-    }
-
-    if (filterInMemory) {
-        QVector<QPair<int, QVariant>> tests;
-        for (const FilterCondition& condition : conditions) {
-            int index = -1;
-            for (int i = 0; i < loaded.fields.size() && index < 0; ++i) {
-                if (loaded.fields[i].name.compare(condition.field, Qt::CaseInsensitive) == 0)
-                    index = i;
-            }
-            if (index < 0)
-                fail(QStringLiteral("The filter names the field %1, which the dataset does not have")
-                         .arg(condition.field));
-            tests.append({index, condition.value});
-        }
-        const QVector<Field>& fields = loaded.fields;
-        loaded.rows.removeRowsUnless([&](const QVector<QVariant>& values) {
-            for (const auto& [index, value] : tests) {
-                const bool text = value.typeId() == QMetaType::QString;
-                if (!matches(values[index], fields[index].kind, value,
-                             text ? LocateOptions(CaseInsensitive) : NoLocateOptions))
-                    return false;
-            }
-            return true;
-        });
-    }
-    return loaded;
+    return plan;
 }
 
 bool Dataset::refreshRow()
@@ -570,9 +352,11 @@ bool Dataset::refreshRow()
                                        .selectByKey(names, m_rows.row(m_current), lockingReads());
     if (statement.sql.isEmpty())
         return false;
-    QSqlQuery query = m_connection.run(statement.sql, statement.values);
-    if (!query.next())
+    QSqlQuery& query = m_connection.runPrepared(statement.sql, statement.values);
+    if (!query.next()) {
+        query.finish();
         return false;
+    }
     // The row's columns by name: a query dataset may hold them in another order, or fewer of them.
     const QSqlRecord record = query.record();
     QVector<QVariant> row = m_rows.row(m_current);
@@ -689,43 +473,7 @@ bool Dataset::locateKey(const QVariantList& key)
 
 bool Dataset::matches(const QVariant& raw, FieldKind kind, const QVariant& value, LocateOptions options)
 {
-    const QVariant stored = fromRaw(kind, raw);
-    if (value.isNull() || stored.isNull())
-        return value.isNull() && stored.isNull();
-    if (options & (CaseInsensitive | PartialKey)) {
-        const QString have = kind == FieldKind::DateTime && stored.typeId() == QMetaType::QDateTime
-                                 ? dateTimeText(stored.toDateTime())
-                                 : stored.toString();
-        const QString want = value.toString();
-        const Qt::CaseSensitivity cs = (options & CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
-        return (options & PartialKey) ? have.startsWith(want, cs) : have.compare(want, cs) == 0;
-    }
-    switch (kind) {
-    case FieldKind::Integer: {
-        qlonglong a = 0;
-        qlonglong b = 0;
-        if (toWhole(stored, a) && toWhole(value, b))
-            return a == b;
-        double x = 0;
-        double y = 0;
-        return toReal(stored, x) && toReal(value, y) && x == y;
-    }
-    case FieldKind::Real: {
-        double x = 0;
-        double y = 0;
-        return toReal(stored, x) && toReal(value, y) && x == y;
-    }
-    case FieldKind::DateTime: {
-        QDateTime a;
-        QDateTime b;
-        return toDateTime(stored, a) && toDateTime(value, b) && a == b;
-    }
-    case FieldKind::Text:
-        return stored.toString() == value.toString();
-    case FieldKind::Other:
-        break;
-    }
-    return stored == value || stored.toString() == value.toString();
+    return FieldValues::matches(raw, kind, value, options.testFlag(CaseInsensitive), options.testFlag(PartialKey));
 }
 
 int Dataset::fieldCount() const
@@ -789,13 +537,7 @@ void Dataset::browseMode()
 
 QVariant Dataset::fromRaw(FieldKind kind, const QVariant& raw)
 {
-    if (raw.isNull())
-        return raw;
-    if (kind == FieldKind::DateTime && raw.typeId() == QMetaType::QString) {
-        const QDateTime value = parseDateTime(raw.toString());
-        return value.isValid() ? QVariant(value) : raw;
-    }
-    return raw;
+    return FieldValues::fromStored(kind, raw);
 }
 
 QVariant Dataset::value(const QString& field) const
@@ -822,7 +564,7 @@ int Dataset::asInteger(const QString& field) const
     if (v.isNull())
         return 0;
     qlonglong whole = 0;
-    if (!toWhole(v, whole))
+    if (!FieldValues::toWhole(v, whole))
         throw DataError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
     if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max())
         throw DataError(QStringLiteral("'%1' is not a valid integer value").arg(whole));
@@ -835,7 +577,7 @@ QString Dataset::asString(const QString& field) const
     if (v.isNull())
         return {};
     if (v.typeId() == QMetaType::QDateTime)
-        return dateTimeText(v.toDateTime());
+        return FieldValues::dateTimeText(v.toDateTime());
     return v.toString();
 }
 
@@ -845,51 +587,14 @@ QDateTime Dataset::asDateTime(const QString& field) const
     if (v.isNull())
         return {};
     QDateTime result;
-    if (!toDateTime(v, result))
+    if (!FieldValues::toDateTime(v, result))
         throw DataError(QStringLiteral("'%1' is not a valid date and time").arg(v.toString()));
     return result;
 }
 
 QVariant Dataset::toRaw(int field, const QVariant& value) const
 {
-    if (value.isNull())
-        return nullValue();
-    const Field& f = m_fields[field];
-    // A blank text set into a number or date field clears it.
-    const bool numberOrDate = f.kind == FieldKind::Integer || f.kind == FieldKind::Real || f.kind == FieldKind::DateTime;
-    if (numberOrDate && value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
-        return nullValue();
-    switch (f.kind) {
-    case FieldKind::Integer: {
-        qlonglong whole = 0;
-        if (!toWhole(value, whole))
-            throw DataError(QStringLiteral("'%1' is not a valid integer value").arg(value.toString()));
-        return whole;
-    }
-    case FieldKind::Real: {
-        double real = 0;
-        if (!toReal(value, real))
-            throw DataError(QStringLiteral("'%1' is not a valid floating point value").arg(value.toString()));
-        return real;
-    }
-    case FieldKind::DateTime: {
-        QDateTime moment;
-        if (!toDateTime(value, moment))
-            throw DataError(QStringLiteral("'%1' is not a valid date and time").arg(value.toString()));
-        moment = moment.toLocalTime();
-        // Written as local time to the millisecond; SQLite keeps it as text.
-        if (m_connection.backend() == Backend::File)
-            return dateTimeText(moment);
-        return moment;
-    }
-    case FieldKind::Text:
-        if (value.typeId() == QMetaType::QDateTime)
-            return dateTimeText(value.toDateTime());
-        return value.toString();
-    case FieldKind::Other:
-        break;
-    }
-    return value;
+    return FieldValues::toStored(m_fields[field].kind, m_connection.backend(), value);
 }
 
 void Dataset::setValue(const QString& field, const QVariant& value)
@@ -965,7 +670,7 @@ void Dataset::post()
     const TableSchema& info = tableInfo();
     const SqlStatement statement = RowStatements(info, *m_connection.database().driver(), m_connection.backend())
                                        .update(fieldNames(), assigned, m_rows.row(m_current), m_editBuffer);
-    QSqlQuery query = m_connection.run(statement.sql, statement.values, false);
+    QSqlQuery& query = m_connection.runPrepared(statement.sql, statement.values, false);
     const int affected = query.numRowsAffected();
     query.finish();
     if (affected == 0)

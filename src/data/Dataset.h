@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include "data/DataError.h"
+#include "data/DatasetReader.h"
 #include "data/RowStore.h"
 #include "data/TableSchema.h"
 
@@ -154,21 +155,11 @@ signals:
     void currentRowChanged(int row);
 
 private:
-    struct Field
-    {
-        QString name;
-        QMetaType type;
-        FieldKind kind = FieldKind::Other;
-    };
-    // Rows read from the database, not yet shown.
-    struct Loaded
-    {
-        QVector<Field> fields;
-        RowStore rows;
-        QVariant linkedValue;
-    };
+    using Field = DatasetField;
+    using Loaded = LoadedRows;
 
     Loaded load();
+    ReadPlan planRead();
     void install(Loaded loaded, int current);
     void reRead();
     void followMaster();
@@ -176,9 +167,6 @@ private:
     void notifyDetails(bool rowsReplaced);
     void setCurrent(int row);
     const TableSchema& tableInfo();
-    QSqlQuery& runSelect(const QString& sql, const QVariantList& values);
-    QVector<Field> fieldsOf(const QSqlRecord& record, const TableSchema* table) const;
-    QVector<Field> fieldsOfTable(const TableSchema& table) const;
     bool lockingReads() const;
     QString column(const QString& field);
     int requireField(const QString& name) const;
@@ -213,10 +201,6 @@ private:
     QVector<bool> m_assigned;
     std::function<void(Dataset&)> m_beforePost;
     TableSchema m_table; // the table, or the query's update table
-    // The prepared select, kept while its text and the session stay the same (a detail re-reads often).
-    std::unique_ptr<QSqlQuery> m_select;
-    QString m_selectSql;
-    quint64 m_selectGeneration = 0;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Dataset::LocateOptions)

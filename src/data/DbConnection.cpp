@@ -51,6 +51,7 @@ DbConnection::DbConnection(QString connectionName, Backend backend)
 DbConnection::~DbConnection()
 {
     rollbackTransaction();
+    forgetStatements();
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (db.isOpen())
@@ -209,6 +210,7 @@ void DbConnection::applyLockTimeout()
 
 void DbConnection::reopen()
 {
+    forgetStatements();
     QSqlDatabase db = database();
     ++m_generation;
     m_inTransaction = false;
@@ -222,6 +224,7 @@ void DbConnection::reopen()
 
 void DbConnection::close()
 {
+    forgetStatements();
     QSqlDatabase db = database();
     m_inTransaction = false;
     if (db.isOpen()) {
@@ -267,6 +270,44 @@ QSqlQuery DbConnection::run(const QString& sql, const QVariantList& values, bool
         query = QSqlQuery();
         reopen();
     }
+}
+
+QSqlQuery& DbConnection::runPrepared(const QString& sql, const QVariantList& values, bool mayRetry)
+{
+    ensureOpen();
+    // A session's statements are worth keeping, but not without bound: a shop's filter texts vary.
+    constexpr qsizetype kMostStatements = 64;
+    for (int attempt = 0;; ++attempt) {
+        if (m_statementsGeneration != m_generation || m_statements.size() >= kMostStatements) {
+            forgetStatements();
+            m_statementsGeneration = m_generation;
+        }
+        std::shared_ptr<QSqlQuery>& slot = m_statements[sql];
+        bool ok = true;
+        if (!slot) {
+            slot = std::make_shared<QSqlQuery>(database());
+            slot->setForwardOnly(true);
+            ok = slot->prepare(sql);
+        }
+        QSqlQuery& query = *slot;
+        if (ok) {
+            for (int i = 0; i < values.size(); ++i)
+                query.bindValue(i, values[i]);
+            ok = query.exec();
+        }
+        if (ok)
+            return query;
+        DataError error = SqlErrors::toDataError(query.lastError(), m_backend);
+        m_statements.remove(sql);
+        if (!(mayRetry && attempt == 0 && !m_inTransaction && error.reason() == DataError::Reason::ConnectionLost))
+            throw error;
+        reopen();
+    }
+}
+
+void DbConnection::forgetStatements()
+{
+    m_statements.clear();
 }
 
 QSqlDatabase DbConnection::database() const

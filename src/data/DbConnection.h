@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
+
 namespace morvale {
 
 enum class Backend { File, MySQL };
@@ -47,6 +49,10 @@ public:
     // lost is opened again and the statement tried once more when mayRetry is set and no transaction is
     // open. Throws DataError with the reason of the failure.
     QSqlQuery run(const QString& sql, const QVariantList& values = {}, bool mayRetry = true);
+    // The same, on a statement prepared once and kept for the next use of the same text on this session
+    // (reads with the same filter shape, updates of the same fields). The caller reads what it needs and
+    // calls finish() before the same text is run again.
+    QSqlQuery& runPrepared(const QString& sql, const QVariantList& values = {}, bool mayRetry = true);
     // Changes whenever the session is closed or replaced; statements prepared on an older session
     // must not be used again.
     quint64 generation() const { return m_generation; }
@@ -83,7 +89,12 @@ private:
     QString m_name;
     Backend m_backend;
     quint64 m_generation = 0;
+    void forgetStatements();
+
     QList<QPair<QString, QString>> m_attached; // schema, path
+    // Prepared statements by their text, for the session of m_statementsGeneration.
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_statements;
+    quint64 m_statementsGeneration = 0;
     QHash<QString, QString> m_descriptions;    // by lower-case schema
     int m_lockTimeout = 10000;
     bool m_inTransaction = false;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "data/FilterText.h"
+#include "data/RowStore.h"
+#include "data/TableSchema.h"
+
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <optional>
+
+namespace morvale {
+
+class DbConnection;
+
+// A field of a dataset: its name as the result gives it, the type its values come as (QDateTime for date-time
+// fields on both back ends) and how the program reads and writes it.
+struct DatasetField
+{
+    QString name;
+    QMetaType type;
+    FieldKind kind = FieldKind::Other;
+};
+
+// Rows read from the database, not yet shown.
+struct LoadedRows
+{
+    QVector<DatasetField> fields;
+    RowStore rows;
+    QVariant linkedValue; // a detail's: the master value the rows were read for
+};
+
+// What a dataset's read asks of the database. Made on the dataset's thread; read() may then run it on any
+// connection to the same databases, on any thread.
+struct ReadPlan
+{
+    QString sql;
+    QVariantList values;
+    std::optional<TableSchema> table;   // the table whose declared kinds type the fields
+    QVector<FilterCondition> inMemory;  // conditions a query dataset applies to its rows itself
+    bool noQuery = false;               // a detail without a master row: no rows, the fields of the table
+    QVariant linkedValue;
+};
+
+namespace DatasetReader {
+// Runs the plan and reads every row. Throws DataError.
+LoadedRows read(const ReadPlan& plan, DbConnection& connection);
+// The fields of a table, for a read that asks nothing of the database.
+QVector<DatasetField> fieldsOfTable(const TableSchema& table);
+} // namespace DatasetReader
+
+} // namespace morvale
