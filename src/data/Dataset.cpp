@@ -431,11 +431,15 @@ QVector<Dataset::Field> Dataset::fieldsOf(const QSqlRecord& record, const TableS
 {
     QVector<Field> fields;
     fields.reserve(record.count());
+    // A table is read with SELECT *, which gives its columns in table order: their names are the table's,
+    // because the SQLite driver drops the double quotes from the names it reports.
+    const bool tableOrder = table && !m_tableName.isEmpty() && record.count() == table->columns.size();
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField field = record.field(i);
+        const QString name = tableOrder ? table->columns[i] : field.name();
         const QMetaType type = field.metaType();
         FieldKind kind = FieldKind::Other;
-        const auto declared = table ? table->kinds.constFind(lower(field.name())) : QHash<QString, FieldKind>::const_iterator();
+        const auto declared = table ? table->kinds.constFind(lower(name)) : QHash<QString, FieldKind>::const_iterator();
         if (table && declared != table->kinds.constEnd()) {
             kind = *declared;
         } else if (isWholeNumberType(type)) {
@@ -447,7 +451,7 @@ QVector<Dataset::Field> Dataset::fieldsOf(const QSqlRecord& record, const TableS
         } else if (type.id() == QMetaType::QString) {
             kind = FieldKind::Text;
         }
-        fields.append(Field{field.name(), kind == FieldKind::DateTime ? QMetaType::fromType<QDateTime>() : type, kind});
+        fields.append(Field{name, kind == FieldKind::DateTime ? QMetaType::fromType<QDateTime>() : type, kind});
     }
     return fields;
 }
