@@ -101,8 +101,15 @@ int runMorvale(int argc, char* argv[])
     };
     // The window has data once the kit grid's rows are painted.
     auto* kitView = form->kitGrid()->findChild<QAbstractItemView*>();
+    // --start-only: the start-up alone, for a profiler.
+    const bool startOnly = QCoreApplication::arguments().contains(QStringLiteral("--start-only"));
     bench::PaintReporter reporter(kitView ? kitView->viewport() : static_cast<QWidget*>(form),
-                                  [stalls] { QTimer::singleShot(300, stalls); });
+                                  [stalls, startOnly] {
+                                      if (startOnly)
+                                          QCoreApplication::quit();
+                                      else
+                                          QTimer::singleShot(300, stalls);
+                                  });
     form->show();
     return QApplication::exec();
 }

@@ -295,6 +295,7 @@ ReadPlan Dataset::planRead()
         plan.table = tableInfo();
 
     if (!m_tableName.isEmpty()) {
+        plan.wholeTable = true;
         const TableSchema& info = *plan.table;
         const QSqlDriver* driver = m_connection.database().driver();
         QStringList where;

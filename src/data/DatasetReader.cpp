@@ -18,15 +18,19 @@ namespace {
 
 // The fields of a result, with the kinds their table declares where there is one, else as the driver types
 // their values.
-QVector<DatasetField> fieldsOf(const QSqlRecord& record, const std::optional<TableSchema>& table)
+QVector<DatasetField> fieldsOf(const QSqlRecord& record, const std::optional<TableSchema>& table, bool wholeTable)
 {
     QVector<DatasetField> fields;
     fields.reserve(record.count());
+    // The columns of a whole table are named as the table names them: the SQLite driver drops double quotes
+    // from the names it reports.
+    const bool tableNames = wholeTable && table && record.count() == table->columns.size();
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField field = record.field(i);
+        const QString name = tableNames ? table->columns[i] : field.name();
         const QMetaType type = field.metaType();
         FieldKind kind = FieldKind::Other;
-        const auto declared = table ? table->kinds.constFind(field.name().toLower())
+        const auto declared = table ? table->kinds.constFind(name.toLower())
                                     : QHash<QString, FieldKind>::const_iterator();
         if (table && declared != table->kinds.constEnd()) {
             kind = *declared;
@@ -39,8 +43,7 @@ QVector<DatasetField> fieldsOf(const QSqlRecord& record, const std::optional<Tab
         } else if (type.id() == QMetaType::QString) {
             kind = FieldKind::Text;
         }
-        fields.append(
-            DatasetField{field.name(), kind == FieldKind::DateTime ? QMetaType::fromType<QDateTime>() : type, kind});
+        fields.append(DatasetField{name, kind == FieldKind::DateTime ? QMetaType::fromType<QDateTime>() : type, kind});
     }
     return fields;
 }
@@ -100,7 +103,7 @@ LoadedRows read(const ReadPlan& plan, DbConnection& connection)
         return loaded;
     }
     QSqlQuery& query = connection.runPrepared(plan.sql, plan.values);
-    loaded.fields = fieldsOf(query.record(), plan.table);
+    loaded.fields = fieldsOf(query.record(), plan.table, plan.wholeTable);
     const int count = int(loaded.fields.size());
     QVector<QVariant> row(count);
     while (query.next()) {

@@ -39,6 +39,7 @@ struct ReadPlan
     QString sql;
     QVariantList values;
     std::optional<TableSchema> table;   // the table whose declared kinds type the fields
+    bool wholeTable = false;            // SELECT * of that table: its columns in table order
     QVector<FilterCondition> inMemory;  // conditions a query dataset applies to its rows itself
     bool noQuery = false;               // a detail without a master row: no rows, the fields of the table
     QVariant linkedValue;

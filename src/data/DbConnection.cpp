@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace morvale {
 
 namespace {
@@ -30,6 +32,35 @@ FileKind fileKind(const QByteArray& head)
     if (head.indexOf("Standard Jet DB") >= 0 || head.indexOf("Standard ACE DB") >= 0)
         return FileKind::Access;
     return FileKind::Other;
+}
+
+// A path as a shell command line needs it: bare when it holds only characters no shell treats specially,
+// else in single quotes.
+QString shellQuoted(const QString& path)
+{
+    static const QString safe = QStringLiteral("/._-+,:=@%");
+    const bool bare = !path.isEmpty() && std::all_of(path.cbegin(), path.cend(), [](QChar c) {
+        return (c.unicode() < 128 && c.isLetterOrNumber()) || safe.contains(c);
+    });
+    if (bare)
+        return path;
+    QString quoted = path;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+// The way from an Access file to one Morvale opens: morvalectl converts it into a file of the same name in a
+// folder "sqlite" beside it, which the database folder setting then names.
+QString accessFileRefusal(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString folder = QDir::toNativeSeparators(info.absoluteDir().filePath(QStringLiteral("sqlite")));
+    const QString converted = QDir::toNativeSeparators(QDir(folder).filePath(info.fileName()));
+    return QStringLiteral("%1 is a Microsoft Access database file; Morvale opens SQLite database files only. "
+                          "Convert it once with \"morvalectl convert-access %2 %3\", then set the database folder "
+                          "to %4 (CorvethDBPath or GageLibraryDBPath in Morvale.ini)")
+        .arg(QDir::toNativeSeparators(path), shellQuoted(QDir::toNativeSeparators(info.absoluteFilePath())),
+             shellQuoted(converted), folder + QDir::separator());
 }
 
 // "mode=rw" opens an existing file only: a file that vanished since it was checked is never created empty.
@@ -77,9 +108,7 @@ void DbConnection::checkFile(const QString& path) const
     case FileKind::SQLite:
         return;
     case FileKind::Access:
-        throw DataError(QStringLiteral("%1 is a Microsoft Access database file; Morvale opens SQLite database "
-                                       "files only, so the file must be converted to SQLite first")
-                            .arg(shown));
+        throw DataError(accessFileRefusal(path));
     case FileKind::Other:
         throw DataError(QStringLiteral("%1 is not a database file").arg(shown));
     }

@@ -8,6 +8,11 @@
 #include "config/AppConfig.h"
 #include "config/IniFile.h"
 #include "config/Program.h"
+#include "convert/AccessConverter.h"
+#include "convert/AccessFile.h"
+#include "convert/ConvertError.h"
+#include "convert/ServerTarget.h"
+#include "convert/SqliteTarget.h"
 #include "data/DataError.h"
 #include "data/DataStore.h"
 #include "data/Dataset.h"
@@ -35,7 +40,7 @@ namespace {
 const QStringList kValueOptions = {QStringLiteral("data-dir"), QStringLiteral("scale"),
                                    QStringLiteral("server"),   QStringLiteral("user"),
                                    QStringLiteral("password"), QStringLiteral("suffix"),
-                                   QStringLiteral("look-in")};
+                                   QStringLiteral("look-in"),  QStringLiteral("database")};
 const QStringList kFlagOptions = {QStringLiteral("replace"), QStringLiteral("help")};
 
 const QStringList kKitCommands = {QStringLiteral("checkout"),    QStringLiteral("checkin"),
@@ -134,6 +139,17 @@ QString MorvaleCtl::usage()
         "      DIR/Morvale.ini selecting it. The databases are the files DIR/Corveth.mdb and DIR/gages.mdb,\n"
         "      or with --server the databases corveth and gages on that MySQL/MariaDB server. Existing\n"
         "      databases are kept unless --replace is given.\n"
+        "\n"
+        "Coming from Access:\n"
+        "  convert-access SOURCE TARGET [--replace]\n"
+        "  convert-access SOURCE --server HOST:PORT --user USER [--password PASSWORD] --database NAME [--replace]\n"
+        "      copies every table of the Access file SOURCE (.mdb, or .accdb as far as mdbtools reads it) into\n"
+        "      the new SQLite database file TARGET, or into the database NAME on a MySQL/MariaDB server (made\n"
+        "      when missing). Names are kept (on a server Morvale's own tables take its lower-case names);\n"
+        "      primary keys and indexes are carried over. All or nothing: the result is built apart and\n"
+        "      moved into place once every table holds as many rows as the source. An existing TARGET, or a\n"
+        "      table of the same name on the server, is replaced only with --replace. Prints the tables and\n"
+        "      their rows; progress of large tables goes to standard error.\n"
         "\n"
         "Messages go to standard error. Exit status: 0 success, 1 refused with a message (check: found\n"
         "something), 2 usage error, 3 database error.\n");
@@ -261,6 +277,14 @@ void MorvaleCtl::dispatch()
           {QStringLiteral("scale"), QStringLiteral("server"), QStringLiteral("user"), QStringLiteral("password"),
            QStringLiteral("replace")},
           [this] { makeDemo(); }}},
+        {QStringLiteral("convert-access"),
+         {m_options.contains(QStringLiteral("server")) ? 1 : 2,
+          m_options.contains(QStringLiteral("server"))
+              ? "SOURCE --server HOST:PORT --user USER [--password PASSWORD] --database NAME [--replace]"
+              : "SOURCE TARGET [--replace]",
+          {QStringLiteral("server"), QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("database"),
+           QStringLiteral("replace")},
+          [this] { convertAccess(); }}},
         {QStringLiteral("programs"), {0, "", {dataDir}, [this] { listPrograms(); }}},
         {QStringLiteral("kit"), {1, "P_ID", {dataDir}, [this] { listKit(); }}},
         {QStringLiteral("gages"), {1, "SERIAL", {dataDir}, [this] { listGages(); }}},
@@ -360,6 +384,25 @@ void MorvaleCtl::selectProgram(int programId)
     }
 }
 
+void MorvaleCtl::parseServer(QString& host, int& port, QString& user, QString& password) const
+{
+    const QString address = m_options.value(QStringLiteral("server"));
+    const qsizetype colon = address.lastIndexOf(QLatin1Char(':'));
+    host = colon < 0 ? address : address.left(colon);
+    if (colon >= 0) {
+        bool ok = false;
+        port = address.mid(colon + 1).toInt(&ok);
+        if (!ok || port <= 0 || port > 65535) {
+            throw usageError(QStringLiteral("--server needs HOST:PORT with a port from 1 to 65535"));
+        }
+    }
+    user = m_options.value(QStringLiteral("user"));
+    password = m_options.value(QStringLiteral("password"));
+    if (host.isEmpty() || user.isEmpty()) {
+        throw usageError(QStringLiteral("--server needs a host and --user a user name"));
+    }
+}
+
 void MorvaleCtl::makeDemo()
 {
     const QString folder = QDir(m_positional[0]).absolutePath();
@@ -374,21 +417,7 @@ void MorvaleCtl::makeDemo()
     }
     DemoServer server;
     if (onServer) {
-        const QString address = m_options.value(QStringLiteral("server"));
-        const qsizetype colon = address.lastIndexOf(QLatin1Char(':'));
-        server.host = colon < 0 ? address : address.left(colon);
-        if (colon >= 0) {
-            bool ok = false;
-            server.port = address.mid(colon + 1).toInt(&ok);
-            if (!ok || server.port <= 0 || server.port > 65535) {
-                throw usageError(QStringLiteral("--server needs HOST:PORT with a port from 1 to 65535"));
-            }
-        }
-        server.user = m_options.value(QStringLiteral("user"));
-        server.password = m_options.value(QStringLiteral("password"));
-        if (server.host.isEmpty() || server.user.isEmpty()) {
-            throw usageError(QStringLiteral("--server needs a host and --user a user name"));
-        }
+        parseServer(server.host, server.port, server.user, server.password);
     }
     if (!QDir().mkpath(folder)) {
         throw CtlFailure(CtlExit::Refused, QStringLiteral("cannot create the folder %1").arg(folder));
@@ -444,6 +473,65 @@ void MorvaleCtl::makeDemo()
                       onServer ? QStringLiteral("the server %1:%2").arg(server.host).arg(server.port)
                                : QStringLiteral("the database files in %1").arg(folder))
           << Qt::endl;
+}
+
+void MorvaleCtl::convertAccess()
+{
+    const QString source = m_positional[0];
+    const bool replace = m_options.contains(QStringLiteral("replace"));
+    std::unique_ptr<ConvertTarget> target;
+    if (m_options.contains(QStringLiteral("server"))) {
+        ServerDestination destination;
+        parseServer(destination.host, destination.port, destination.user, destination.password);
+        destination.database = m_options.value(QStringLiteral("database"));
+        if (destination.database.isEmpty()) {
+            throw usageError(QStringLiteral("--server needs --database NAME, the database to convert into"));
+        }
+        target = std::make_unique<ServerTarget>(destination, replace);
+    } else {
+        for (const char* option : {"user", "password", "database"}) {
+            if (m_options.contains(QLatin1String(option))) {
+                throw usageError(QStringLiteral("--%1 goes with --server").arg(QLatin1String(option)));
+            }
+        }
+        const QFileInfo from(source);
+        const QFileInfo to(m_positional[1]);
+        if (from.exists() && to.exists() && from.canonicalFilePath() == to.canonicalFilePath()) {
+            throw CtlFailure(CtlExit::Refused,
+                             QStringLiteral("%1 is the Access file itself; name a new file for the SQLite database")
+                                 .arg(QDir::toNativeSeparators(to.absoluteFilePath())));
+        }
+        target = std::make_unique<SqliteTarget>(m_positional[1], replace);
+    }
+    QVector<AccessConverter::TableResult> tables;
+    try {
+        AccessFile file(source);
+        for (const QString& linked : file.linkedTables()) {
+            m_err << QStringLiteral("convert-access: the table %1 is linked from another file; its rows are not in "
+                                    "%2 and it is not converted")
+                         .arg(linked, QDir::toNativeSeparators(QFileInfo(source).absoluteFilePath()))
+                  << Qt::endl;
+        }
+        AccessConverter converter(file, *target, m_err);
+        tables = converter.run();
+        qint64 rows = 0;
+        m_out << QStringLiteral("TABLE\tROWS\n");
+        for (const AccessConverter::TableResult& table : std::as_const(tables)) {
+            m_out << RowPrinter::text(table.name) << QLatin1Char('\t') << table.rows << QLatin1Char('\n');
+            rows += table.rows;
+        }
+        m_out.flush();
+        m_err << QStringLiteral("Converted %1 into %2: %3 table%4, %5 row%6; every table holds as many rows as the "
+                                "source.")
+                     .arg(file.description(), target->description())
+                     .arg(tables.size())
+                     .arg(tables.size() == 1 ? QString() : QStringLiteral("s"))
+                     .arg(rows)
+                     .arg(rows == 1 ? QString() : QStringLiteral("s"))
+              << Qt::endl;
+    } catch (const ConvertError& error) {
+        throw CtlFailure(CtlExit::Refused, withFullStop(error.message()));
+    }
 }
 
 void MorvaleCtl::listPrograms()

@@ -17,7 +17,7 @@ class KitWorkflow;
 struct AppConfig;
 
 // The command-line companion of Morvale: lists and checks the data of the configured back end, runs the kit
-// commands on it, and makes demo data. One object runs one command line.
+// commands on it, makes demo data and converts Access databases. One object runs one command line.
 class MorvaleCtl final
 {
 public:
@@ -47,8 +47,11 @@ private:
     // anything is connected.
     void requireWritable();
     void selectProgram(int programId);
+    // --server HOST:PORT --user USER [--password PASSWORD]; throws a usage error when incomplete.
+    void parseServer(QString& host, int& port, QString& user, QString& password) const;
 
     void makeDemo();
+    void convertAccess();
     void listPrograms();
     void listKit();
     void listGages();
