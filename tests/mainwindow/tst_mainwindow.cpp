@@ -306,8 +306,9 @@ void TestMainWindow::storedGeometry_data()
     QTest::newRow("no geometry keys") << QByteArray() << QSize(610, 480) << 200;
     QTest::newRow("stored") << QByteArray("[Morvale]\nHeight=700\nWidth=900\nSplitter=300\n") << QSize(900, 700)
                             << 300;
+    // The window's minimum size holds; a stored master height below the grid's minimum is kept as it is.
     QTest::newRow("below the minimum") << QByteArray("[Morvale]\nHeight=300\nWidth=200\nSplitter=20\n")
-                                       << QSize(500, 400) << 100;
+                                       << QSize(500, 400) << 20;
 }
 
 void TestMainWindow::storedGeometry()
@@ -328,6 +329,10 @@ void TestMainWindow::storedGeometry()
     QCOMPARE(form.size(), size);
     QCOMPARE(form.masterGridHeight(), master);
     QVERIFY(!form.ui().Timer1->isActive());
+    // The close writes the height back as it was applied.
+    form.close();
+    QCOMPARE(IniFile(f.program.configFilePath()).readInteger(QStringLiteral("Morvale"), QStringLiteral("Splitter"), 0),
+             master);
 }
 
 void TestMainWindow::resizeRule_data()
