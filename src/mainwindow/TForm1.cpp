@@ -34,6 +34,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolButton>
 
@@ -359,6 +360,15 @@ QMenu* TForm1::createPopupMenu()
 {
     // The toolbars stay where they are: no menu to hide them.
     return nullptr;
+}
+
+bool TForm1::event(QEvent* event)
+{
+    // Menu items without a status tip would clear a command's answer as the pointer passes over them;
+    // the answer stays until the next command or its time is up.
+    if (event->type() == QEvent::StatusTip && static_cast<QStatusTipEvent*>(event)->tip().isEmpty())
+        return true;
+    return QMainWindow::event(event);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)

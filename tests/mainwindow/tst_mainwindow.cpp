@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -756,6 +757,10 @@ void TestMainWindow::commandsAnswerInTheStatusBar()
     QCOMPARE(bar->currentMessage(), QStringLiteral("Checked out 100-200 OP 10: 2 lines at the machine, SN-2 A replaced "
                                                    "by B (A is out with 100-300 OP 20), 1 line not in the library"));
     QVERIFY(!form.ui().statusPanels[0]->isVisible()); // the message shows over the panels
+    // A menu item passed over (it has no status tip) leaves the answer.
+    QStatusTipEvent passedOver{QString()};
+    QApplication::sendEvent(&form, &passedOver);
+    QVERIFY(bar->currentMessage().startsWith(QLatin1String("Checked out 100-200 OP 10")));
     form.ui().AdvToolBarButton3->click();
     QCOMPARE(bar->currentMessage(), QStringLiteral("Checked in 100-200 OP 10: 3 lines back in the crib"));
 
