@@ -67,11 +67,31 @@ void DatasetModel::setColumnAlignment(int column, AlignmentHorz alignment)
 
 void DatasetModel::setRowMark(const QString& fieldName, const QVariant& value, const QString& note)
 {
+    if (fieldName == m_markField && value == m_markValue && note == m_markNote)
+        return;
+    // Only the rows marked before or after change; the list may hold the whole library.
+    const auto markedRows = [this] {
+        QVector<int> rows;
+        if (!m_markValue.isValid() || m_markField.isEmpty() || !m_dataset || !m_dataset->isActive())
+            return rows;
+        const int field = m_dataset->fieldIndex(m_markField);
+        const QString marked = m_markValue.toString();
+        for (int row = 0; field >= 0 && row < m_rowCount; ++row) {
+            const QVariant v = m_dataset->valueAt(row, field);
+            if (!v.isNull() && v.toString() == marked)
+                rows << row;
+        }
+        return rows;
+    };
+    QVector<int> changed = markedRows();
     m_markField = fieldName;
     m_markValue = value;
     m_markNote = note;
-    if (m_rowCount > 0 && !m_columns.isEmpty())
-        emit dataChanged(index(0, 0), index(m_rowCount - 1, static_cast<int>(m_columns.size()) - 1),
+    changed += markedRows();
+    if (m_columns.isEmpty())
+        return;
+    for (int row : std::as_const(changed))
+        emit dataChanged(index(row, 0), index(row, static_cast<int>(m_columns.size()) - 1),
                          {Qt::FontRole, Qt::ToolTipRole});
 }
 
