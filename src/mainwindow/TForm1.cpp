@@ -1,14 +1,14 @@
 #include "mainwindow/TForm1.h"
 
-#include "config/IniFile.h"
 #include "config/Program.h"
 #include "data/DataStore.h"
 #include "grid/DataGrid.h"
-#include "grid/GridLayoutStore.h"
 #include "library/TGageChoice.h"
 #include "mainwindow/ClientPanel.h"
 #include "mainwindow/CommandAvailability.h"
+#include "mainwindow/KitLineCommands.h"
 #include "mainwindow/MainGrids.h"
+#include "mainwindow/MainWindowStore.h"
 #include "mainwindow/ProgramList.h"
 #include "reports/ReportCommands.h"
 #include "reports/ReportFiles.h"
@@ -20,12 +20,10 @@
 #include "library/TFindGage.h"
 #include "library/TSingleImage.h"
 #include "workflow/KitWorkflow.h"
-#include "workflow/PictureField.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,6 +87,7 @@ TForm1::~TForm1()
     }
     m_reports.reset();
     m_programList.reset();
+    m_kitLineCommands.reset();
     m_workflow.reset();
     m_masterGrid->setDataset(nullptr);
     m_kitGrid->setDataset(nullptr);
@@ -207,6 +206,8 @@ void TForm1::FormCreate()
     m_workflow = std::make_unique<KitWorkflow>(*m_store->programs(), *m_store->kitLines(), *m_store->library(),
                                                *m_store->partProgramConnection(), *m_prompt, m_program.config);
     m_programList = std::make_unique<ProgramList>(*m_store, *m_masterGrid);
+    m_kitLineCommands = std::make_unique<KitLineCommands>(*m_store->kitLines(), m_workflow->alternates(),
+                                                          m_program.config);
 
     // 2. The stored layouts of the master view, then the kit view.
     restoreLayouts(m_program.configFilePath());
@@ -231,15 +232,11 @@ void TForm1::FormCreate()
     m_creationCompleted = true;
 }
 
-void TForm1::restoreLayouts(const QString& iniPath)
+bool TForm1::restoreLayouts(const QString& iniPath)
 {
-    if (!QFileInfo::exists(iniPath))
-        return;
-    runGuarded([&] {
-        const IniFile file(iniPath);
-        GridLayoutStore::restore(*m_masterGrid, file, QLatin1String(MainGrids::kFormName));
-        GridLayoutStore::restore(*m_kitGrid, file, QLatin1String(MainGrids::kFormName));
-    });
+    bool found = false;
+    runGuarded([&] { found = MainWindowStore::restoreLayouts(*m_masterGrid, *m_kitGrid, iniPath); });
+    return found;
 }
 
 void TForm1::syncGroupByTick()
@@ -337,17 +334,11 @@ void TForm1::FormClose()
 {
     if (!m_creationCompleted)
         return;
-    runGuarded([this] {
-        IniFile file(m_program.configFilePath());
-        const QString section = QStringLiteral("Morvale");
-        file.writeInteger(section, QStringLiteral("Height"), height());
-        file.writeInteger(section, QStringLiteral("Width"), width());
-        file.writeInteger(section, QStringLiteral("Splitter"), masterGridHeight());
-        file.writeInteger(section, QStringLiteral("FindIndex"), m_peers.findGage ? m_peers.findGage->lookInIndex() : m_program.config.FindIndex);
-        GridLayoutStore::store(*m_masterGrid, file, QLatin1String(MainGrids::kFormName));
-        GridLayoutStore::store(*m_kitGrid, file, QLatin1String(MainGrids::kFormName));
-        if (m_peers.gageChoice)
-            m_peers.gageChoice->storeLayout(file);
+    const MainWindowStore::Geometry geometry{
+        height(), width(), masterGridHeight(),
+        m_peers.findGage ? m_peers.findGage->lookInIndex() : m_program.config.FindIndex};
+    runGuarded([&] {
+        MainWindowStore::save(m_program.configFilePath(), geometry, *m_masterGrid, *m_kitGrid, m_peers.gageChoice);
     });
 }
 
@@ -412,11 +403,11 @@ void TForm1::AdvToolBarButton5Click()
 
 void TForm1::ResetColumns1Click()
 {
-    const QString copy = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kConfigFileName);
-    restoreLayouts(copy);
+    const bool found =
+        restoreLayouts(QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kConfigFileName));
     syncGroupByTick();
-    answer(QFileInfo::exists(copy) ? tr("Columns reset to the default layout")
-                                   : tr("No default layout beside the program: the columns are as they were"));
+    answer(found ? tr("Columns reset to the default layout")
+                 : tr("No default layout beside the program: the columns are as they were"));
 }
 
 void TForm1::ResetGroups1Click()
@@ -497,30 +488,16 @@ void TForm1::FindGage1Click()
 
 void TForm1::CustomItem1Click()
 {
-    if (!m_workflow || !m_peers.gageChoice || !m_commands->kitLineCommandsAllowed())
+    if (!m_kitLineCommands || !m_peers.gageChoice || !m_commands->kitLineCommandsAllowed())
         return;
-    runAnswered([this] {
-        if (m_workflow->alternates().chooseAlternate())
-            m_peers.gageChoice->showAlternates();
-        return m_workflow->alternates().lastSummary();
-    });
+    runAnswered([this] { return m_kitLineCommands->chooseAlternate(*m_peers.gageChoice); });
 }
 
 void TForm1::CustomItem2Click()
 {
-    if (!m_creationCompleted || !m_commands->kitLineCommandsAllowed())
+    if (!m_kitLineCommands || !m_commands->kitLineCommandsAllowed())
         return;
-    Dataset* kitLines = m_store->kitLines();
-    runAnswered([&] {
-        const QString path = PictureField::filePathOfCurrentRow(*kitLines, m_program.config);
-        if (path.isEmpty())
-            return tr("No picture for this gage");
-        if (m_peers.singleImage)
-            m_peers.singleImage->ShowImageFile(path);
-        else
-            ShowImageFile(path);
-        return tr("Picture of %1: %2").arg(kitLines->asString(QStringLiteral("GageSN")), QFileInfo(path).fileName());
-    });
+    runAnswered([this] { return m_kitLineCommands->showPicture(m_peers.singleImage); });
 }
 
 // ---- kit workflow --------------------------------------------------------------------------------------

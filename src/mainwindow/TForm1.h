@@ -17,6 +17,7 @@ class ClientPanel;
 class CommandAvailability;
 class DataGrid;
 class DataStore;
+class KitLineCommands;
 class KitWorkflow;
 class ProgramList;
 class ReportCommands;
@@ -138,7 +139,8 @@ private:
     // Runs a command that gives its answer: the last answer goes first, and an error ends it in the box.
     void runAnswered(const std::function<QString()>& command);
     void runWorkflow(std::optional<KitCommandSummary> (KitWorkflow::*command)());
-    void restoreLayouts(const QString& iniPath);
+    // False when the file is not there.
+    bool restoreLayouts(const QString& iniPath);
     void syncGroupByTick();
     void applyReadOnly();
 
@@ -153,6 +155,7 @@ private:
     CommandAvailability* m_commands = nullptr;
     std::unique_ptr<KitWorkflow> m_workflow;
     std::unique_ptr<ProgramList> m_programList;
+    std::unique_ptr<KitLineCommands> m_kitLineCommands;
     std::unique_ptr<ReportCommands> m_reports;
     ReportEngine* m_reportEngine = nullptr;
     MainWindowPeers m_peers;
