@@ -12,6 +12,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -221,7 +222,6 @@ void Dataset::close()
     emit aboutToChangeRows();
     m_state = State::Inactive;
     m_rows.clear();
-    m_rows.squeeze();
     m_editBuffer.clear();
     m_assigned.clear();
     m_current = -1;
@@ -250,7 +250,7 @@ void Dataset::refresh()
                 break;
             }
             keyFields.append(index);
-            keyValues.append(m_rows[m_current][index]);
+            keyValues.append(m_rows.value(m_current, index));
         }
     }
     const int oldRow = m_current;
@@ -266,7 +266,7 @@ void Dataset::refresh()
         for (int row = 0; row < loaded.rows.size() && current < 0; ++row) {
             bool same = true;
             for (int k = 0; k < keyFields.size() && same; ++k)
-                same = loaded.rows[row][keyFields[k]] == keyValues[k];
+                same = loaded.rows.value(row, keyFields[k]) == keyValues[k];
             if (same)
                 current = row;
         }
@@ -302,10 +302,16 @@ void Dataset::install(Loaded loaded, int current)
 {
     emit aboutToChangeRows();
     if (!loaded.fields.isEmpty() || m_fields.isEmpty()) {
+        // A re-read of the same statement brings the same fields: the index by name stays as it is.
+        const bool sameNames = std::equal(m_fields.cbegin(), m_fields.cend(), loaded.fields.cbegin(),
+                                          loaded.fields.cend(),
+                                          [](const Field& a, const Field& b) { return a.name == b.name; });
         m_fields = std::move(loaded.fields);
-        m_fieldIndex.clear();
-        for (int i = 0; i < m_fields.size(); ++i)
-            m_fieldIndex.insert(lower(m_fields[i].name), i);
+        if (!sameNames) {
+            m_fieldIndex.clear();
+            for (int i = 0; i < m_fields.size(); ++i)
+                m_fieldIndex.insert(lower(m_fields[i].name), i);
+        }
     }
     m_rows = std::move(loaded.rows);
     m_linkedValue = loaded.linkedValue;
@@ -324,7 +330,7 @@ void Dataset::notifyDetails(bool rowsReplaced)
         if (!detail || !detail->isActive())
             continue;
         const int index = fieldIndex(detail->m_masterField);
-        const QVariant value = isActive() && m_current >= 0 && index >= 0 ? m_rows[m_current][index] : QVariant();
+        const QVariant value = isActive() && m_current >= 0 && index >= 0 ? m_rows.value(m_current, index) : QVariant();
         const QVariant& linked = detail->m_linkedValue;
         if (rowsReplaced || linked.isNull() != value.isNull() || linked != value)
             detail->followMaster();
@@ -471,7 +477,7 @@ Dataset::Loaded Dataset::load()
             if (m_master->isActive() && masterField < 0)
                 fail(QStringLiteral("The master dataset has no field %1").arg(m_masterField));
             loaded.linkedValue = masterField >= 0 && m_master->m_current >= 0
-                                     ? m_master->m_rows[m_master->m_current][masterField]
+                                     ? m_master->m_rows.value(m_master->m_current, masterField)
                                      : QVariant();
             if (loaded.linkedValue.isNull()) {
                 // No master row: no detail rows, and nothing to ask the database.
@@ -512,13 +518,11 @@ Dataset::Loaded Dataset::load()
     QSqlQuery& query = runSelect(sql, values);
     loaded.fields = fieldsOf(query.record(), info);
     const int count = int(loaded.fields.size());
-    if (query.size() > 0)
-        loaded.rows.reserve(query.size());
+    QVector<QVariant> row(count);
     while (query.next()) {
-        QVector<QVariant> row(count);
         for (int i = 0; i < count; ++i)
             row[i] = query.value(i);
-        loaded.rows.append(std::move(row));
+        loaded.rows.append(row);
     }
     const QSqlError readError = query.lastError();
     query.finish();
@@ -540,18 +544,16 @@ Dataset::Loaded Dataset::load()
                          .arg(condition.field));
             tests.append({index, condition.value});
         }
-        QVector<QVector<QVariant>> kept;
-        for (QVector<QVariant>& row : loaded.rows) {
-            bool all = true;
+        const QVector<Field>& fields = loaded.fields;
+        loaded.rows.removeRowsUnless([&](const QVector<QVariant>& values) {
             for (const auto& [index, value] : tests) {
                 const bool text = value.typeId() == QMetaType::QString;
-                all = all && matches(row[index], loaded.fields[index].kind, value,
-                                     text ? LocateOptions(CaseInsensitive) : NoLocateOptions);
+                if (!matches(values[index], fields[index].kind, value,
+                             text ? LocateOptions(CaseInsensitive) : NoLocateOptions))
+                    return false;
             }
-            if (all)
-                kept.append(std::move(row));
-        }
-        loaded.rows = std::move(kept);
+            return true;
+        });
     }
     return loaded;
 }
@@ -565,7 +567,7 @@ bool Dataset::refreshRow()
     const TableSchema& info = tableInfo();
     const QStringList names = fieldNames();
     const SqlStatement statement = RowStatements(info, *m_connection.database().driver(), m_connection.backend())
-                                       .selectByKey(names, m_rows[m_current], lockingReads());
+                                       .selectByKey(names, m_rows.row(m_current), lockingReads());
     if (statement.sql.isEmpty())
         return false;
     QSqlQuery query = m_connection.run(statement.sql, statement.values);
@@ -573,7 +575,7 @@ bool Dataset::refreshRow()
         return false;
     // The row's columns by name: a query dataset may hold them in another order, or fewer of them.
     const QSqlRecord record = query.record();
-    QVector<QVariant> row = m_rows[m_current];
+    QVector<QVariant> row = m_rows.row(m_current);
     for (int i = 0; i < record.count(); ++i) {
         const int index = fieldIndex(record.fieldName(i));
         if (index >= 0)
@@ -581,7 +583,7 @@ bool Dataset::refreshRow()
     }
     query.finish();
     const int current = m_current;
-    m_rows[current] = std::move(row);
+    m_rows.setRow(current, row);
     emit rowUpdated(current);
     notifyDetails(false);
     return true;
@@ -633,7 +635,7 @@ bool Dataset::locate(const QString& field, const QVariant& value, LocateOptions 
     const int index = requireField(field);
     browseMode();
     for (int row = 0; row < m_rows.size(); ++row) {
-        if (matches(m_rows[row][index], m_fields[index].kind, value, options)) {
+        if (matches(m_rows.value(row, index), m_fields[index].kind, value, options)) {
             setCurrent(row);
             m_eof = false;
             return true;
@@ -651,7 +653,7 @@ QVariantList Dataset::currentKey()
         const int index = fieldIndex(name);
         if (index < 0)
             return {};
-        key << m_rows[m_current][index];
+        key << m_rows.value(m_current, index);
     }
     return key;
 }
@@ -675,7 +677,7 @@ bool Dataset::locateKey(const QVariantList& key)
     for (int row = 0; row < m_rows.size(); ++row) {
         bool same = true;
         for (int k = 0; k < indexes.size() && same; ++k)
-            same = m_rows[row][indexes[k]] == key[k];
+            same = m_rows.value(row, indexes[k]) == key[k];
         if (same) {
             setCurrent(row);
             m_eof = false;
@@ -804,14 +806,14 @@ QVariant Dataset::value(const QString& field) const
         return fromRaw(m_fields[index].kind, m_editBuffer[index]);
     if (m_current < 0)
         return {};
-    return fromRaw(m_fields[index].kind, m_rows[m_current][index]);
+    return fromRaw(m_fields[index].kind, m_rows.value(m_current, index));
 }
 
 QVariant Dataset::valueAt(int row, int column) const
 {
     if (!isActive() || row < 0 || row >= m_rows.size() || column < 0 || column >= m_fields.size())
         return {};
-    return fromRaw(m_fields[column].kind, m_rows[row][column]);
+    return fromRaw(m_fields[column].kind, m_rows.value(row, column));
 }
 
 int Dataset::asInteger(const QString& field) const
@@ -920,7 +922,7 @@ void Dataset::edit()
         return;
     if (m_current < 0)
         fail(QStringLiteral("Cannot edit: the dataset holds no rows"));
-    m_editBuffer = m_rows[m_current];
+    m_editBuffer = m_rows.row(m_current);
     m_assigned = QVector<bool>(m_fields.size(), false);
     m_state = State::Edit;
 }
@@ -962,7 +964,7 @@ void Dataset::post()
 
     const TableSchema& info = tableInfo();
     const SqlStatement statement = RowStatements(info, *m_connection.database().driver(), m_connection.backend())
-                                       .update(fieldNames(), assigned, m_rows[m_current], m_editBuffer);
+                                       .update(fieldNames(), assigned, m_rows.row(m_current), m_editBuffer);
     QSqlQuery query = m_connection.run(statement.sql, statement.values, false);
     const int affected = query.numRowsAffected();
     query.finish();
@@ -971,7 +973,7 @@ void Dataset::post()
                         info.name);
 
     const int row = m_current;
-    m_rows[row] = m_editBuffer;
+    m_rows.setRow(row, m_editBuffer);
     m_state = State::Browse;
     m_editBuffer.clear();
     m_assigned.clear();

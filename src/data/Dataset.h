@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include "data/DataError.h"
+#include "data/RowStore.h"
 #include "data/TableSchema.h"
 
 #include <QHash>
@@ -163,7 +164,7 @@ private:
     struct Loaded
     {
         QVector<Field> fields;
-        QVector<QVector<QVariant>> rows;
+        RowStore rows;
         QVariant linkedValue;
     };
 
@@ -205,7 +206,7 @@ private:
     State m_state = State::Inactive;
     QVector<Field> m_fields;
     QHash<QString, int> m_fieldIndex; // by lower-case name
-    QVector<QVector<QVariant>> m_rows;
+    RowStore m_rows;
     int m_current = -1;
     bool m_eof = true;
     QVector<QVariant> m_editBuffer;

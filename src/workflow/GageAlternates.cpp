@@ -92,6 +92,17 @@ void GageAlternates::fillKitLine(int gageId, const QString& suffix)
     m_kitLines.setAsInteger(u"T_LINK"_s, gageId);
 }
 
+bool GageAlternates::anotherLineLinks(int gageId) const
+{
+    // The kit's other lines as they stand, without moving the current line.
+    const int link = m_kitLines.fieldIndex(u"T_LINK"_s);
+    for (int row = 0; row < m_kitLines.recordCount(); ++row) {
+        if (row != m_kitLines.recNo() && m_kitLines.valueAt(row, link).toLongLong() == gageId)
+            return true;
+    }
+    return false;
+}
+
 void GageAlternates::releaseCurrentGage()
 {
     RowEdit gage(m_library);
@@ -171,7 +182,8 @@ CommandResult GageAlternates::runSubstitute()
         }
         if (oldLink != gageId) {
             // Only a gage this kit holds is released: a gage out with another kit stays recorded there.
-            if (m_library.locate(u"gage_id"_s, oldLink) && m_library.asInteger(u"CheckedOutKit"_s) == programId)
+            if (m_library.locate(u"gage_id"_s, oldLink) && m_library.asInteger(u"CheckedOutKit"_s) == programId &&
+                !anotherLineLinks(oldLink))
                 releaseCurrentGage();
             m_library.locate(u"gage_id"_s, gageId);
         }
@@ -202,7 +214,8 @@ CommandResult GageAlternates::runSubstitute()
         if (oldLink != gageId) {
             if (oldLink > 0) {
                 filterOn(m_library, FilterText::gageById(oldLink));
-                if (!m_library.isEmpty() && m_library.asInteger(u"CheckedOutKit"_s) == programId)
+                if (!m_library.isEmpty() && m_library.asInteger(u"CheckedOutKit"_s) == programId &&
+                    !anotherLineLinks(oldLink))
                     releaseCurrentGage();
             }
 

@@ -73,6 +73,8 @@ private:
     CommandResult mayChangeCurrentGage(const QString& question);
     CommandResult stillChangeable();
     CommandResult runSubstitute();
+    // Another line of the kit still names the gage: releasing it would leave that line without its gage.
+    bool anotherLineLinks(int gageId) const;
     void releaseCurrentGage();
     void fillKitLine(int gageId, const QString& suffix);
 

@@ -82,6 +82,8 @@ void UnitOfWork::readAgain()
                         m_programs.tableName());
     if (m_kitLines.isActive())
         m_kitLines.refresh();
+    else if (m_programs.isActive() && !m_programs.isEmpty())
+        m_kitLines.open(); // left closed by a unit of work that lost the database; it follows the program
     if (m_library.isActive() && !m_library.isEmpty()) {
         // A filtered library holds a few rows; the whole library is read again only when its current row
         // went away.
@@ -93,7 +95,8 @@ void UnitOfWork::readAgain()
 void UnitOfWork::restoreAll(const Place& programs, const Place& kitLines, const Place& library) noexcept
 {
     // Each dataset is put back on its own: one that cannot be read now (a lost server) stays closed
-    // until the next Refresh, and the others still show what the databases hold.
+    // until the next Refresh (the kit lines: or the next command), and the others still show what the
+    // databases hold.
     const auto attempt = [](const std::function<void()>& step) {
         try {
             step();
@@ -120,9 +123,18 @@ CommandResult UnitOfWork::run(const QString& command, const QString& subject,
     if (m_connection.inTransaction())
         return body();
 
-    const Place programs = placeOf(m_programs);
-    const Place kitLines = placeOf(m_kitLines);
-    const Place library = placeOf(m_library);
+    // Where the datasets stand is asked of the database when its session was replaced since the last read
+    // (a lost server): a failure here has written nothing either, and is told the same way.
+    Place programs;
+    Place kitLines;
+    Place library;
+    try {
+        programs = placeOf(m_programs);
+        kitLines = placeOf(m_kitLines);
+        library = placeOf(m_library);
+    } catch (const DataError& error) {
+        throw DataError(failureText(command, subject, error, false), error.reason(), error.table());
+    }
     for (int attempt = 1;; ++attempt) {
         bool committing = false;
         m_prompt.hold();

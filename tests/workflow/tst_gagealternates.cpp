@@ -175,12 +175,21 @@ void TestGageAlternates::substituteReleasesOldGage_data()
     QTest::addColumn<int>("chosenStatus");
     QTest::addColumn<QString>("oldGage");  // status/kit before
     QTest::addColumn<QString>("oldAfter"); // status/kit after
+    QTest::addColumn<QString>("more");     // further changes to the fixture
     for (const QString& backend : backendTags()) {
-        newBackendRow(backend, "held by this kit, chosen gage free") << 0 << QStringLiteral("1/1") << QStringLiteral("0/0");
-        newBackendRow(backend, "held by this kit, chosen gage out") << 1 << QStringLiteral("1/1") << QStringLiteral("0/0");
-        newBackendRow(backend, "permanent, held by this kit") << 0 << QStringLiteral("18/1") << QStringLiteral("18/0");
-        newBackendRow(backend, "held by another kit, chosen gage free") << 0 << QStringLiteral("1/2") << QStringLiteral("1/2");
-        newBackendRow(backend, "held by another kit, chosen gage out") << 1 << QStringLiteral("1/2") << QStringLiteral("1/2");
+        newBackendRow(backend, "held by this kit, chosen gage free")
+            << 0 << QStringLiteral("1/1") << QStringLiteral("0/0") << QString();
+        newBackendRow(backend, "held by this kit, chosen gage out")
+            << 1 << QStringLiteral("1/1") << QStringLiteral("0/0") << QString();
+        newBackendRow(backend, "permanent, held by this kit")
+            << 0 << QStringLiteral("18/1") << QStringLiteral("18/0") << QString();
+        newBackendRow(backend, "held by another kit, chosen gage free")
+            << 0 << QStringLiteral("1/2") << QStringLiteral("1/2") << QString();
+        newBackendRow(backend, "held by another kit, chosen gage out")
+            << 1 << QStringLiteral("1/2") << QStringLiteral("1/2") << QString();
+        // Line 10 names gage 2 too: it stays with the kit, so that line keeps its gage.
+        newBackendRow(backend, "another line of this kit still on it")
+            << 0 << QStringLiteral("1/1") << QStringLiteral("1/1") << QStringLiteral("L10 T_LINK=2 CheckedOut=1");
     }
 }
 
@@ -190,15 +199,17 @@ void TestGageAlternates::substituteReleasesOldGage()
     QFETCH(int, chosenStatus);
     QFETCH(QString, oldGage);
     QFETCH(QString, oldAfter);
+    QFETCH(QString, more);
 
     const QStringList old = oldGage.split(QLatin1Char('/'));
     WorkflowFixture f;
     // A chosen gage that is out is out with this kit (another kit's, or none, is refused).
     QVERIFY2(f.start(backend, QStringLiteral("P1 P_CHECKED_OUT=1; L11 CheckedOut=1; G2 CheckedOut=%1 CheckedOutKit=%2; "
                                              "G3 CheckedOut=%3 CheckedOutKit=%4")
-                                  .arg(old[0], old[1])
-                                  .arg(chosenStatus)
-                                  .arg(chosenStatus == 1 ? 1 : 0)),
+                                      .arg(old[0], old[1])
+                                      .arg(chosenStatus)
+                                      .arg(chosenStatus == 1 ? 1 : 0) +
+                                  (more.isEmpty() ? QString() : QStringLiteral("; ") + more)),
              qPrintable(f.errorText()));
     QVERIFY(f.select(1, 2, 3));
 
