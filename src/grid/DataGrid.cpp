@@ -2,7 +2,7 @@
 
 #include "data/Dataset.h"
 #include "grid/DatasetModel.h"
-#include "grid/GridFilterCondition.h"
+#include "grid/GridFilterStrip.h"
 #include "grid/GridHeaderView.h"
 #include "grid/GridItemDelegate.h"
 #include "grid/GridTreeView.h"
@@ -11,7 +11,6 @@
 #include "grid/RowIndicator.h"
 #include "ui/ErrorBox.h"
 
-#include <QActionGroup>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QScrollBar>
@@ -26,11 +25,6 @@ const GridColumn& noColumn()
 {
     static const GridColumn empty;
     return empty;
-}
-
-bool sameValue(const QVariant& a, const QVariant& b)
-{
-    return a.metaType() == b.metaType() && a.toString() == b.toString();
 }
 } // namespace
 
@@ -69,18 +63,36 @@ DataGrid::DataGrid(const QString& gridName, const QString& viewName, QWidget* pa
     rows->addWidget(m_rowIndicator);
     rows->addWidget(m_view, 1);
     layout->addLayout(rows, 1);
+    m_filterStrip = new GridFilterStrip(viewName + QStringLiteral("FilterStrip"), this);
+    m_filterStrip->hide();
+    layout->addWidget(m_filterStrip);
+    m_filter = new GridFilter(m_model, m_header, this);
 
-    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { onViewCurrentChanged(current); });
-    connect(m_viewModel, &QAbstractItemModel::modelReset, this, &DataGrid::syncCurrentFromDataset);
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        onViewCurrentChanged(current);
+        updateGroupRowCurrent();
+    });
+    connect(m_viewModel, &QAbstractItemModel::modelReset, this, [this] {
+        syncCurrentFromDataset();
+        updateGroupRowCurrent();
+    });
     connect(m_viewModel, &QAbstractItemModel::layoutChanged, this, [this] {
         if (m_view->currentIndex().isValid())
             m_view->scrollTo(m_view->currentIndex());
+        updateGroupRowCurrent();
     });
 
     connect(m_header, &GridHeaderView::sortClicked, this, &DataGrid::onSortClicked);
-    connect(m_header, &GridHeaderView::filterTextEdited, this, &DataGrid::onFilterTextEdited);
+    connect(m_header, &GridHeaderView::filterTextEdited, m_filter, &GridFilter::entryEdited);
     connect(m_header, &GridHeaderView::filterTextCommitted, this, [this] { applyFilterNow(); });
+    connect(m_filter, &GridFilter::stateChanged, this, &DataGrid::updateHeaderStates);
+    connect(m_filter, &GridFilter::conditionChanged, this, [this](const QString& condition) {
+        // A new condition rebuilds the rows from the whole list: a search noted before is over.
+        m_filterNote.clear();
+        updateFilterStrip();
+        emit filterConditionChanged(condition);
+    });
+    connect(m_filterStrip, &GridFilterStrip::buttonClicked, this, &DataGrid::onStripButtonClicked);
     connect(m_header, &GridHeaderView::dropDownClicked, this, &DataGrid::onDropDownClicked);
     connect(m_header, &GridHeaderView::columnDragMoved, this, &DataGrid::onColumnDragMoved);
     connect(m_header, &GridHeaderView::columnDropped, this, &DataGrid::onColumnDropped);
@@ -101,10 +113,6 @@ DataGrid::DataGrid(const QString& gridName, const QString& viewName, QWidget* pa
         setSortOrder(component, sortOrder(component) == SortOrder::Descending ? SortOrder::Ascending
                                                                               : SortOrder::Descending);
     });
-
-    m_filterTimer.setSingleShot(true);
-    m_filterTimer.setInterval(FilterDelayMs);
-    connect(&m_filterTimer, &QTimer::timeout, this, &DataGrid::applyFilterNow);
 }
 
 DataGrid::~DataGrid() = default;
@@ -116,7 +124,6 @@ QString DataGrid::viewName() const
 
 void DataGrid::setColumns(const QVector<GridColumn>& columns)
 {
-    m_filterTimer.stop();
     m_sortColumns.clear();
     m_groupColumns.clear();
     m_viewModel->setKeys({}, {});
@@ -129,9 +136,9 @@ void DataGrid::setColumns(const QVector<GridColumn>& columns)
         if (visual != i)
             m_header->moveSection(visual, i);
         m_header->resizeSection(i, m_states.at(i).width);
-        m_header->setFilterText(i, QString());
     }
-    m_lastCondition.clear();
+    m_filter->resetColumns(static_cast<int>(columns.size()));
+    updateFilterStrip();
     applyKeys();
 }
 
@@ -179,6 +186,7 @@ void DataGrid::addUnboundColumn(const QString& componentName)
     ColumnState state;
     state.width = defaultWidth(c);
     m_states.append(state);
+    m_filter->appendColumn();
     m_header->resizeSection(columnCount() - 1, state.width);
     updateHeaderStates();
 }
@@ -222,6 +230,11 @@ void DataGrid::setRowIndicatorVisible(bool visible)
 bool DataGrid::isRowIndicatorVisible() const
 {
     return !m_rowIndicator->isHidden();
+}
+
+void DataGrid::setRowMark(const QString& fieldName, const QVariant& value, const QString& note)
+{
+    m_model->setRowMark(fieldName, value, note);
 }
 
 int DataGrid::requireColumn(const QString& componentName) const
@@ -446,6 +459,7 @@ void DataGrid::resetGroups()
 void DataGrid::setFilterRowVisible(bool visible)
 {
     m_header->setFilterRowVisible(visible);
+    updateFilterStrip();
 }
 
 bool DataGrid::isFilterRowVisible() const
@@ -460,96 +474,84 @@ void DataGrid::toggleFilterRow()
 
 QString DataGrid::filterRowText(const QString& componentName) const
 {
-    const int l = requireColumn(componentName);
-    return l >= 0 ? m_states.at(l).filterText : QString();
+    return m_filter->entry(requireColumn(componentName));
 }
 
 void DataGrid::setFilterRowText(const QString& componentName, const QString& text)
 {
-    const int l = requireColumn(componentName);
-    if (l < 0)
-        return;
-    m_states[l].filterText = text;
-    m_header->setFilterText(l, text);
-    applyFilterNow();
+    m_filter->setEntry(requireColumn(componentName), text);
 }
 
 QVector<DataGrid::DropDownItem> DataGrid::dropDownItems(const QString& componentName) const
 {
-    const int l = requireColumn(componentName);
-    if (l < 0)
-        return {};
-    const GridColumn& c = column(l);
-    bool blanks = false;
-    QVector<DropDownItem> items;
-    for (const QVariant& value : m_model->distinctValues(l, &blanks))
-        items << DropDownItem{c.groupText(value), value, false};
-    std::sort(items.begin(), items.end(), [](const DropDownItem& a, const DropDownItem& b) {
-        const int t = QString::compare(a.text, b.text, Qt::CaseInsensitive);
-        return t != 0 ? t < 0 : QString::compare(a.text, b.text) < 0;
-    });
-    if (blanks)
-        items.prepend(DropDownItem{tr("(Blanks)"), QVariant(), true});
-    return items;
+    return m_filter->dropDownItems(requireColumn(componentName));
 }
 
 void DataGrid::setDropDownFilter(const QString& componentName, const DropDownItem& item)
 {
-    const int l = requireColumn(componentName);
-    if (l < 0)
-        return;
-    m_states[l].dropDownSet = true;
-    m_states[l].dropDown = item;
-    updateHeaderStates();
-    applyFilterNow();
+    m_filter->setDropDown(requireColumn(componentName), item);
 }
 
 void DataGrid::clearDropDownFilter(const QString& componentName)
 {
-    const int l = requireColumn(componentName);
-    if (l < 0 || !m_states.at(l).dropDownSet)
-        return;
-    m_states[l].dropDownSet = false;
-    m_states[l].dropDown = DropDownItem{};
-    updateHeaderStates();
-    applyFilterNow();
+    m_filter->clearDropDown(requireColumn(componentName));
 }
 
 bool DataGrid::hasDropDownFilter(const QString& componentName) const
 {
-    const int l = requireColumn(componentName);
-    return l >= 0 && m_states.at(l).dropDownSet;
+    return m_filter->hasDropDown(requireColumn(componentName));
 }
 
 QString DataGrid::filterCondition() const
 {
-    QStringList parts;
-    for (int l = 0; l < columnCount(); ++l) {
-        const GridColumn& c = column(l);
-        const ColumnState& s = m_states.at(l);
-        if (c.fieldName.isEmpty() || (s.filterText.trimmed().isEmpty() && !s.dropDownSet))
-            continue;
-        // Only fields the grid was designed with, and none the open dataset lacks.
-        if (m_dataset && m_dataset->isActive() && !m_dataset->hasField(c.fieldName))
-            continue;
-        const auto kind = m_model->fieldKind(l);
-        parts << GridFilterCondition::entryCondition(c.fieldName, kind, c.statusItems, s.filterText);
-        if (s.dropDownSet) {
-            const auto dropKind = s.dropDown.blanks ? kind : GridFilterCondition::kindOf(s.dropDown.value);
-            parts << GridFilterCondition::valueCondition(c.fieldName, dropKind, s.dropDown.value);
-        }
-    }
-    return GridFilterCondition::join(parts);
+    return m_filter->condition();
+}
+
+QString DataGrid::filterDescription() const
+{
+    return m_filter->description();
 }
 
 void DataGrid::applyFilterNow()
 {
-    m_filterTimer.stop();
-    const QString condition = filterCondition();
-    if (condition == m_lastCondition)
+    m_filter->applyNow();
+}
+
+void DataGrid::clearFilter()
+{
+    m_filter->clear();
+    updateFilterStrip();
+}
+
+void DataGrid::setFilterNote(const QString& note)
+{
+    m_filterNote = note;
+    updateFilterStrip();
+}
+
+void DataGrid::updateFilterStrip()
+{
+    if (!m_filterNote.isEmpty()) {
+        m_filterStrip->setText(m_filterNote, tr("Show All"));
+        m_filterStrip->show();
         return;
-    m_lastCondition = condition;
-    emit filterConditionChanged(condition);
+    }
+    const QString description = m_filter->description();
+    if (description.isEmpty() || isFilterRowVisible()) {
+        m_filterStrip->hide();
+        return;
+    }
+    m_filterStrip->setText(tr("Filtered: %1").arg(description), tr("Clear Filter"));
+    m_filterStrip->show();
+}
+
+void DataGrid::onStripButtonClicked()
+{
+    // The whole list again: nothing filters, and the owner reloads with the empty condition.
+    m_filter->clear();
+    m_filterNote.clear();
+    updateFilterStrip();
+    emit filterConditionChanged(QString());
 }
 
 void DataGrid::beginLayoutUpdate()
@@ -587,26 +589,7 @@ QMenu* DataGrid::createColumnQuickList(QWidget* parent)
 
 QMenu* DataGrid::createDropDownMenu(const QString& componentName, QWidget* parent)
 {
-    auto* menu = new QMenu(parent);
-    const int l = requireColumn(componentName);
-    menu->setObjectName(column(l).componentName + QStringLiteral("FilterDropDown"));
-    auto* group = new QActionGroup(menu);
-    const bool set = hasDropDownFilter(componentName);
-    QAction* all = menu->addAction(tr("(All)"));
-    all->setCheckable(true);
-    all->setChecked(!set);
-    group->addAction(all);
-    connect(all, &QAction::triggered, this, [this, componentName] { clearDropDownFilter(componentName); });
-    const DropDownItem current = l >= 0 ? m_states.at(l).dropDown : DropDownItem{};
-    for (const DropDownItem& item : dropDownItems(componentName)) {
-        QAction* action = menu->addAction(item.text.isEmpty() ? QStringLiteral(" ") : item.text);
-        action->setCheckable(true);
-        action->setChecked(set && current.blanks == item.blanks
-                           && (item.blanks || sameValue(current.value, item.value)));
-        group->addAction(action);
-        connect(action, &QAction::triggered, this, [this, componentName, item] { setDropDownFilter(componentName, item); });
-    }
-    return menu;
+    return m_filter->createDropDownMenu(requireColumn(componentName), parent);
 }
 
 void DataGrid::applyKeys()
@@ -638,7 +621,7 @@ void DataGrid::updateHeaderStates()
         if (shown == SortOrder::None && m_groupColumns.contains(l))
             shown = SortOrder::Ascending;
         m_header->setSectionSortOrder(l, shown);
-        m_header->setSectionDropDown(l, column(l).hasFilterDropDown, m_states.at(l).dropDownSet);
+        m_header->setSectionDropDown(l, column(l).hasFilterDropDown, m_filter->hasDropDown(l));
     }
 }
 
@@ -674,6 +657,15 @@ void DataGrid::syncCurrentFromDataset()
         m_view->selectionModel()->clear();
     }
     m_syncing = false;
+}
+
+void DataGrid::updateGroupRowCurrent()
+{
+    const bool onGroup = m_viewModel->isGroupRow(m_view->currentIndex());
+    if (onGroup == m_groupRowCurrent)
+        return;
+    m_groupRowCurrent = onGroup;
+    emit groupRowCurrentChanged(onGroup);
 }
 
 void DataGrid::onViewCurrentChanged(const QModelIndex& current)
@@ -713,14 +705,6 @@ void DataGrid::onSortClicked(int logicalIndex, Qt::KeyboardModifiers modifiers)
         setSortOrder(component, next);
     else
         sortBy(component, next);
-}
-
-void DataGrid::onFilterTextEdited(int logicalIndex, const QString& text)
-{
-    if (logicalIndex < 0 || logicalIndex >= m_states.size())
-        return;
-    m_states[logicalIndex].filterText = text;
-    m_filterTimer.start();
 }
 
 void DataGrid::onDropDownClicked(int logicalIndex, const QPoint& globalPos)

@@ -2,10 +2,10 @@
 
 #include "data/Dataset.h"
 #include "grid/GridColumn.h"
+#include "grid/GridFilter.h"
 
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <QVariant>
 #include <QVector>
 #include <QWidget>
@@ -15,6 +15,7 @@ class QMenu;
 namespace morvale {
 
 class DatasetModel;
+class GridFilterStrip;
 class GridHeaderView;
 class GridTreeView;
 class GridViewModel;
@@ -26,7 +27,13 @@ class RowIndicator;
 // headers, moves and resizes columns, hides a column by dragging its header off the grid or from the quick
 // list of columns (the header's context menu), groups by dragging a header into the group-by box, and
 // filters through header drop-downs and the filter row. The grid never filters rows itself: it hands its
-// whole filter as one SQL condition to filterConditionChanged, and the owner reloads the dataset.
+// whole filter as one SQL condition to filterConditionChanged, and the owner reloads the dataset. While
+// its conditions are in force and the filter row is hidden, or while the owner has noted that the rows
+// are a search result, a strip under the rows says so; its button drops the conditions and the note and
+// hands on the empty condition.
+//
+// When grouped, the grid's current row may be a group row: the dataset then stays on its row, which the
+// user may not see, and the owner is told (groupRowCurrentChanged) so that it does not act on that row.
 //
 // Columns are addressed by component name, without regard to case; the column index in the layout sense
 // (Index) is the position among all the view's columns, hidden ones included.
@@ -34,13 +41,7 @@ class DataGrid final : public QWidget
 {
     Q_OBJECT
 public:
-    // A value offered by a filter drop-down.
-    struct DropDownItem
-    {
-        QString text;
-        QVariant value;      // null for the blanks
-        bool blanks = false; // "(Blanks)": rows without a value
-    };
+    using DropDownItem = GridFilter::DropDownItem;
 
     DataGrid(const QString& gridName, const QString& viewName, QWidget* parent = nullptr);
     ~DataGrid() override;
@@ -70,6 +71,13 @@ public:
     // A narrow column left of the rows marking the current row (hidden by default).
     void setRowIndicatorVisible(bool visible);
     bool isRowIndicatorVisible() const;
+    // Marks the rows whose field holds value: bold, and note added to the tooltip of their status cells.
+    // An invalid value marks nothing.
+    void setRowMark(const QString& fieldName, const QVariant& value, const QString& note);
+
+    // Whether the grid's current row is a group row (the dataset's current row is then not shown as
+    // current).
+    bool isGroupRowCurrent() const { return m_groupRowCurrent; }
 
     // Column layout.
     bool isColumnVisible(const QString& componentName) const;
@@ -117,9 +125,18 @@ public:
     bool hasDropDownFilter(const QString& componentName) const;
     // The whole filter as one condition for a WHERE clause; empty when nothing filters.
     QString filterCondition() const;
+    // The conditions last handed on, in words; empty when none is in force.
+    QString filterDescription() const;
     // Emits filterConditionChanged now when the condition differs from the last one given.
     void applyFilterNow();
-    static constexpr int FilterDelayMs = 400;
+    static constexpr int FilterDelayMs = GridFilter::DelayMs;
+    // Drops every entry and choice without handing anything on: the owner reloads without a condition.
+    void clearFilter();
+    // A note that the rows are narrowed by something other than this grid's filter (a search), shown in
+    // the strip until cleared, until the grid hands on a condition, or until the strip's button.
+    void setFilterNote(const QString& note);
+    const QString& filterNote() const { return m_filterNote; }
+    GridFilterStrip* filterStrip() const { return m_filterStrip; }
 
     // Many layout changes as one: sorting and grouping are applied once at the end.
     void beginLayoutUpdate();
@@ -139,6 +156,7 @@ public:
 
 signals:
     void filterConditionChanged(const QString& condition);
+    void groupRowCurrentChanged(bool groupRowCurrent);
     void groupByBoxVisibilityChanged(bool visible);
     // A right click on the rows, after the row under the pointer became current.
     void rowContextMenuRequested(const QPoint& globalPos);
@@ -149,9 +167,6 @@ private:
         int width = 64;
         SortOrder sortOrder = SortOrder::None;
         bool wasVisibleBeforeGrouping = true;
-        QString filterText;
-        bool dropDownSet = false;
-        DropDownItem dropDown;
     };
 
     int requireColumn(const QString& componentName) const;
@@ -160,10 +175,12 @@ private:
     void updateHeaderStates();
     void updateGroupByBox();
     void syncCurrentFromDataset();
+    void updateGroupRowCurrent();
+    void updateFilterStrip();
+    void onStripButtonClicked();
     void onViewCurrentChanged(const QModelIndex& current);
     void onDatasetRowChanged(int row);
     void onSortClicked(int logicalIndex, Qt::KeyboardModifiers modifiers);
-    void onFilterTextEdited(int logicalIndex, const QString& text);
     void onDropDownClicked(int logicalIndex, const QPoint& globalPos);
     void onColumnDragMoved(int logicalIndex, const QPoint& globalPos);
     void onColumnDropped(int logicalIndex, const QPoint& globalPos);
@@ -179,6 +196,9 @@ private:
     GridHeaderView* m_header = nullptr;
     GroupByBox* m_groupByBox = nullptr;
     RowIndicator* m_rowIndicator = nullptr;
+    GridFilter* m_filter = nullptr;
+    GridFilterStrip* m_filterStrip = nullptr;
+    QString m_filterNote;
     QPointer<Dataset> m_dataset;
     QVector<ColumnState> m_states; // by logical index
     QVector<int> m_sortColumns;    // logical indexes in sort order
@@ -187,8 +207,7 @@ private:
     bool m_syncing = false;
     int m_updateDepth = 0;
     bool m_keysPending = false;
-    QTimer m_filterTimer;
-    QString m_lastCondition;
+    bool m_groupRowCurrent = false;
 };
 
 } // namespace morvale

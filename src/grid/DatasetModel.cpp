@@ -3,6 +3,8 @@
 #include "data/Dataset.h"
 #include "ui/StatusImages.h"
 
+#include <QFont>
+
 namespace morvale {
 
 DatasetModel::DatasetModel(QObject* parent)
@@ -61,6 +63,48 @@ void DatasetModel::setColumnAlignment(int column, AlignmentHorz alignment)
 {
     if (column >= 0 && column < m_columns.size())
         m_columns[column].alignmentHorz = alignment;
+}
+
+void DatasetModel::setRowMark(const QString& fieldName, const QVariant& value, const QString& note)
+{
+    if (fieldName == m_markField && value == m_markValue && note == m_markNote)
+        return;
+    // Only the rows marked before or after change; the list may hold the whole library.
+    const auto markedRows = [this] {
+        QVector<int> rows;
+        if (!m_markValue.isValid() || m_markField.isEmpty() || !m_dataset || !m_dataset->isActive())
+            return rows;
+        const int field = m_dataset->fieldIndex(m_markField);
+        const QString marked = m_markValue.toString();
+        for (int row = 0; field >= 0 && row < m_rowCount; ++row) {
+            const QVariant v = m_dataset->valueAt(row, field);
+            if (!v.isNull() && v.toString() == marked)
+                rows << row;
+        }
+        return rows;
+    };
+    QVector<int> changed = markedRows();
+    m_markField = fieldName;
+    m_markValue = value;
+    m_markNote = note;
+    changed += markedRows();
+    if (m_columns.isEmpty())
+        return;
+    for (int row : std::as_const(changed))
+        emit dataChanged(index(row, 0), index(row, static_cast<int>(m_columns.size()) - 1),
+                         {Qt::FontRole, Qt::ToolTipRole});
+}
+
+bool DatasetModel::isMarked(int row) const
+{
+    if (!m_markValue.isValid() || m_markField.isEmpty() || !m_dataset || !m_dataset->isActive() || row < 0
+        || row >= m_rowCount)
+        return false;
+    const int field = m_dataset->fieldIndex(m_markField);
+    if (field < 0)
+        return false;
+    const QVariant v = m_dataset->valueAt(row, field);
+    return !v.isNull() && v.toString() == m_markValue.toString();
 }
 
 int DatasetModel::fieldIndex(int column) const
@@ -125,9 +169,22 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-        if (column.isStatusColumn())
-            return role == Qt::ToolTipRole ? QVariant(displayText(index.row(), index.column())) : QVariant();
+        if (column.isStatusColumn()) {
+            if (role != Qt::ToolTipRole)
+                return {};
+            const QString text = displayText(index.row(), index.column());
+            if (m_markNote.isEmpty() || !isMarked(index.row()))
+                return text;
+            return text.isEmpty() ? m_markNote : text + QStringLiteral(" - ") + m_markNote;
+        }
         return displayText(index.row(), index.column());
+    case Qt::FontRole: {
+        if (!isMarked(index.row()))
+            return {};
+        QFont font;
+        font.setBold(true);
+        return font;
+    }
     case Qt::DecorationRole: {
         if (!column.isStatusColumn())
             return {};

@@ -40,6 +40,10 @@ public:
     int columnOf(const QString& componentName) const; // -1 when missing; without regard to case
     // Changes how a column aligns its cells; the view repaints on its own.
     void setColumnAlignment(int column, AlignmentHorz alignment);
+    // Rows whose field holds value are marked: a bold font, and note after the description in the tooltip
+    // of their status cells. An invalid value marks nothing.
+    void setRowMark(const QString& fieldName, const QVariant& value, const QString& note);
+    bool isMarked(int row) const;
 
     // The dataset field index of a column, -1 for an unbound column.
     int fieldIndex(int column) const;
@@ -72,6 +76,9 @@ private:
     QHash<QString, GridFilterCondition::FieldKind> m_kinds; // by upper-case field name
     int m_rowCount = 0;
     bool m_resetting = false;
+    QString m_markField;
+    QVariant m_markValue;
+    QString m_markNote;
 };
 
 } // namespace morvale

@@ -233,6 +233,26 @@ QString GridFilterCondition::valueCondition(const QString& fieldName, FieldKind 
     return QStringLiteral("%1 = %2").arg(column, operand);
 }
 
+QString GridFilterCondition::entryDescription(const QString& caption, FieldKind kind, bool statusColumn,
+                                              const QString& text)
+{
+    const Entry entry = parseEntry(text);
+    if (entry.value.isEmpty()) {
+        if (entry.op == Op::Eq)
+            return QStringLiteral("%1 is empty").arg(caption);
+        if (entry.op == Op::Ne)
+            return QStringLiteral("%1 is not empty").arg(caption);
+        return {};
+    }
+    if (entry.op != Op::Begins)
+        return QStringLiteral("%1 %2 %3").arg(caption, opText(entry.op), entry.value);
+    // Plain text: a number in a numeric column is that number, anything else the beginning of the value.
+    const bool wholeNumber = isNumber(entry.value) && !entry.value.contains(QLatin1Char('.'));
+    if ((kind == FieldKind::Number && isNumber(entry.value)) || (statusColumn && wholeNumber))
+        return QStringLiteral("%1 = %2").arg(caption, entry.value);
+    return QStringLiteral("%1 begins with %2").arg(caption, entry.value);
+}
+
 QString GridFilterCondition::join(const QStringList& conditions)
 {
     QStringList parts;

@@ -40,6 +40,9 @@ public:
                                   const QString& entry);
     // The condition of a drop-down choice: the column equals value; a null value chooses the blanks.
     static QString valueCondition(const QString& fieldName, FieldKind kind, const QVariant& value);
+    // A filter row entry in words after the column's caption ("Part # begins with 100", "Machine <> M1",
+    // "Machine is empty"); empty when the entry sets no condition.
+    static QString entryDescription(const QString& caption, FieldKind kind, bool statusColumn, const QString& entry);
     // All conditions joined by AND; empty parts are left out.
     static QString join(const QStringList& conditions);
 

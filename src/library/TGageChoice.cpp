@@ -5,6 +5,8 @@
 #include "data/DataStore.h"
 #include "grid/DataGrid.h"
 #include "grid/GridLayoutStore.h"
+#include "grid/GridTreeView.h"
+#include "grid/RowIndicator.h"
 #include "library/TSingleImage.h"
 #include "ui/ErrorBox.h"
 #include "ui/ScreenCentering.h"
@@ -15,10 +17,15 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMenu>
+#include <QScreen>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace morvale {
 
@@ -57,7 +64,6 @@ TGageChoice::TGageChoice(DataStore* store, UserPrompt& prompt, const AppConfig& 
     layout->addWidget(m_grid, 1);
     buildPopupMenu();
 
-    resize(kInitialClientSize);
     new ScreenCentering(this);
 
     // A start that stopped part-way binds only the datasets opened before the failure: the grid shows the
@@ -69,7 +75,38 @@ TGageChoice::TGageChoice(DataStore* store, UserPrompt& prompt, const AppConfig& 
         m_alternates->setCaptionHandler([this](const QString& caption) { setCaption(caption); });
     }
     m_grid->setDataset(library);
+    if (Dataset* kitLines = m_store ? m_store->kitLines() : nullptr) {
+        connect(kitLines, &Dataset::currentRowChanged, this, &TGageChoice::markLinkedGage);
+        connect(kitLines, &Dataset::rowsChanged, this, &TGageChoice::markLinkedGage);
+        connect(kitLines, &Dataset::rowUpdated, this, &TGageChoice::markLinkedGage);
+    }
+    markLinkedGage();
     FormCreate();
+    resize(firstSize());
+}
+
+QSize TGageChoice::firstSize() const
+{
+    const GridTreeView* view = m_grid->view();
+    int columns = 0;
+    for (const QString& component : m_grid->visibleComponentNames())
+        columns += m_grid->columnWidth(component);
+    const int width = columns + (m_grid->isRowIndicatorVisible() ? RowIndicator::IndicatorWidth : 0)
+                      + 2 * view->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + 4;
+    int widest = width;
+    if (const QScreen* screen = this->screen())
+        widest = screen->availableGeometry().width() - (frameGeometry().width() - geometry().width());
+    return {std::clamp(width, kInitialClientSize.width(), std::max(kInitialClientSize.width(), widest)),
+            kInitialClientSize.height()};
+}
+
+void TGageChoice::markLinkedGage()
+{
+    Dataset* kitLines = m_store ? m_store->kitLines() : nullptr;
+    QVariant link;
+    if (kitLines && kitLines->isActive() && !kitLines->isEmpty() && kitLines->hasField(QStringLiteral("T_LINK")))
+        link = kitLines->asInteger(QStringLiteral("T_LINK"));
+    m_grid->setRowMark(QStringLiteral("gage_id"), link, QLatin1String(kLinkedNote));
 }
 
 TGageChoice::~TGageChoice()
@@ -156,8 +193,13 @@ void TGageChoice::FormCreate()
     const IniFile defaults(QCoreApplication::applicationDirPath() + QStringLiteral("/Morvale.ini"));
     restoreLayout(defaults);
 
-    if (Dataset* library = m_store ? m_store->library() : nullptr)
+    if (Dataset* library = m_store ? m_store->library() : nullptr) {
         ErrorBox::runGuarded(this, [library] { library->open(); });
+        // A library that cannot be read at the start (the main window's start stopped there too) leaves the
+        // window without commands for the run, as the main window's data commands are.
+        if (!library->isActive())
+            m_alternates.reset();
+    }
 
     if (m_config.ReadOnly) {
         m_substituteButton->setEnabled(false);
@@ -197,7 +239,9 @@ void TGageChoice::run(const std::function<void(GageAlternates&)>& command)
 {
     if (!m_alternates)
         return;
-    ErrorBox::runGuarded(this, [&] { command(*m_alternates); });
+    emit answered(QString());
+    if (ErrorBox::runGuarded(this, [&] { command(*m_alternates); }) && !m_alternates->lastSummary().isEmpty())
+        emit answered(m_alternates->lastSummary());
 }
 
 void TGageChoice::AdvToolBarButton1Click()
@@ -230,10 +274,16 @@ void TGageChoice::CustomItem4Click()
     Dataset* library = m_store ? m_store->library() : nullptr;
     if (!library)
         return;
+    emit answered(QString());
     ErrorBox::runGuarded(this, [this, library] {
         const QString path = PictureField::filePathOfCurrentRow(*library, m_config);
-        if (!path.isEmpty())
-            ShowImageFile(path);
+        if (path.isEmpty()) {
+            emit answered(tr("No picture for this gage"));
+            return;
+        }
+        ShowImageFile(path);
+        emit answered(tr("Picture of %1: %2").arg(library->asString(QStringLiteral("GageSN")),
+                                                   QFileInfo(path).fileName()));
     });
 }
 

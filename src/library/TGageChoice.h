@@ -24,7 +24,8 @@ class UserPrompt;
 // modal, on top of other windows; "Exit" and the close box hide it. Created once at start-up after the
 // main window has bound its datasets. A start that stopped early may have bound some of them or none: the
 // window then opens and shows the library only when that was bound, and its commands, which need all three,
-// do nothing unless all three were.
+// do nothing unless all three were and the library could be read. The row of the gage that the main
+// window's current kit line links is drawn bold, and its IN cell's tooltip says so.
 class TGageChoice final : public QWidget
 {
     Q_OBJECT
@@ -37,7 +38,10 @@ public:
     ~TGageChoice() override;
 
     static constexpr auto FormName = "GageChoice";
+    // The designed client size; the window starts wider when its grid's columns need it (firstSize).
     static constexpr QSize kInitialClientSize{433, 261};
+    // The kit-line mark's note in the IN column's tooltip.
+    static constexpr auto kLinkedNote = "on the current kit line";
     static constexpr int kToolBandHeight = 43;
 
     DataGrid* grid() const { return m_grid; }
@@ -56,6 +60,14 @@ public:
     // Shows the window, or keeps it shown, and brings it to the front (Choose Alternate).
     void showAlternates();
 
+    // The size the window is given at creation: the designed height, and wide enough to show every shown
+    // column of the grid as the restored layout has them, but no wider than the screen's available width.
+    QSize firstSize() const;
+
+signals:
+    // What a command did, for the main window's status bar.
+    void answered(const QString& text);
+
 public slots:
     // Captions given by the commands ("Gage Alternates - " and a serial, "Gage Alterternates").
     void setCaption(const QString& caption);
@@ -73,6 +85,8 @@ private:
     void buildToolBar();
     void buildGrid();
     void buildPopupMenu();
+    // Marks the gage the main window's current kit line links (T_LINK), the copy a Substitute replaces.
+    void markLinkedGage();
     // Runs a command with the one error handler: a database error ends it and shows the error box.
     void run(const std::function<void(GageAlternates&)>& command);
 

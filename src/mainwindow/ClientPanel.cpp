@@ -23,7 +23,8 @@ ClientPanel::ClientPanel(QWidget* masterGrid, QWidget* kitGrid, QWidget* parent)
 
 void ClientPanel::setMasterHeight(int height)
 {
-    height = std::max(height, kMinimumGridHeight);
+    // Kept as given, also below the grid's minimum (a stored height goes back to the file unchanged); only
+    // the height shown is kept inside the panel.
     if (height == m_masterHeight)
         return;
     m_masterHeight = height;

@@ -20,7 +20,9 @@ public:
 
     ClientPanel(QWidget* masterGrid, QWidget* kitGrid, QWidget* parent = nullptr);
 
-    // The master grid's height as the window's geometry keeps it; never below kMinimumGridHeight.
+    // The master grid's height as the window's geometry keeps it, as it was given: the configuration's
+    // value may be below kMinimumGridHeight (or even below 0, shown as 0); the splitter keeps both grids at
+    // least kMinimumGridHeight high while it is dragged.
     int masterHeight() const { return m_masterHeight; }
     void setMasterHeight(int height);
 

@@ -1,13 +1,15 @@
 #include "mainwindow/TForm1.h"
 
-#include "config/IniFile.h"
 #include "config/Program.h"
 #include "data/DataStore.h"
 #include "grid/DataGrid.h"
-#include "grid/GridLayoutStore.h"
 #include "library/TGageChoice.h"
 #include "mainwindow/ClientPanel.h"
+#include "mainwindow/CommandAvailability.h"
+#include "mainwindow/KitLineCommands.h"
 #include "mainwindow/MainGrids.h"
+#include "mainwindow/MainWindowStore.h"
+#include "mainwindow/ProgramList.h"
 #include "reports/ReportCommands.h"
 #include "reports/ReportFiles.h"
 #include "reports/TPrintReport.h"
@@ -18,12 +20,10 @@
 #include "library/TFindGage.h"
 #include "library/TSingleImage.h"
 #include "workflow/KitWorkflow.h"
-#include "workflow/PictureField.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +31,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolButton>
 
@@ -63,6 +65,7 @@ TForm1::TForm1(Program& program, UserPrompt* prompt, QWidget* parent)
     m_client = new ClientPanel(m_masterGrid, m_kitGrid, this);
     m_client->setMasterHeight(kDesignedMasterHeight);
     setCentralWidget(m_client);
+    m_commands = new CommandAvailability(m_ui, *m_masterGrid, *m_kitGrid, this);
 
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(designedSize());
@@ -83,6 +86,8 @@ TForm1::~TForm1()
             delete window;
     }
     m_reports.reset();
+    m_programList.reset();
+    m_kitLineCommands.reset();
     m_workflow.reset();
     m_masterGrid->setDataset(nullptr);
     m_kitGrid->setDataset(nullptr);
@@ -157,6 +162,22 @@ bool TForm1::runGuarded(const std::function<void()>& action)
     return ErrorBox::runGuarded(this, action);
 }
 
+void TForm1::answer(const QString& text)
+{
+    if (text.isEmpty())
+        m_ui.AdvOfficeStatusBar1->clearMessage();
+    else
+        m_ui.AdvOfficeStatusBar1->showMessage(text, kAnswerMs);
+}
+
+void TForm1::runAnswered(const std::function<QString()>& command)
+{
+    answer(QString());
+    QString text;
+    if (runGuarded([&] { text = command(); }))
+        answer(text);
+}
+
 // ---- creation ------------------------------------------------------------------------------------------
 
 void TForm1::FormCreate()
@@ -184,6 +205,9 @@ void TForm1::FormCreate()
     m_kitGrid->setDataset(m_store->kitLines());
     m_workflow = std::make_unique<KitWorkflow>(*m_store->programs(), *m_store->kitLines(), *m_store->library(),
                                                *m_store->partProgramConnection(), *m_prompt, m_program.config);
+    m_programList = std::make_unique<ProgramList>(*m_store, *m_masterGrid);
+    m_kitLineCommands = std::make_unique<KitLineCommands>(*m_store->kitLines(), m_workflow->alternates(),
+                                                          m_program.config);
 
     // 2. The stored layouts of the master view, then the kit view.
     restoreLayouts(m_program.configFilePath());
@@ -208,15 +232,11 @@ void TForm1::FormCreate()
     m_creationCompleted = true;
 }
 
-void TForm1::restoreLayouts(const QString& iniPath)
+bool TForm1::restoreLayouts(const QString& iniPath)
 {
-    if (!QFileInfo::exists(iniPath))
-        return;
-    runGuarded([&] {
-        const IniFile file(iniPath);
-        GridLayoutStore::restore(*m_masterGrid, file, QLatin1String(MainGrids::kFormName));
-        GridLayoutStore::restore(*m_kitGrid, file, QLatin1String(MainGrids::kFormName));
-    });
+    bool found = false;
+    runGuarded([&] { found = MainWindowStore::restoreLayouts(*m_masterGrid, *m_kitGrid, iniPath); });
+    return found;
 }
 
 void TForm1::syncGroupByTick()
@@ -228,8 +248,7 @@ void TForm1::applyReadOnly()
 {
     m_ui.Settings1->setEnabled(false);
     m_ui.EditReport1->setEnabled(false);
-    m_ui.AdvToolBarButton2->setEnabled(false);
-    m_ui.AdvToolBarButton3->setEnabled(false);
+    m_commands->setReadOnly(true); // "Check Out" and "Check In"
     m_readOnlyApplied = true;
 }
 
@@ -260,6 +279,9 @@ void TForm1::setPeers(const MainWindowPeers& peers)
                 window->setCaption(caption);
         });
     }
+    // The alternates window's commands answer here too: the kit grid shows what they changed.
+    if (m_peers.gageChoice)
+        connect(m_peers.gageChoice, &TGageChoice::answered, this, &TForm1::answer, Qt::UniqueConnection);
 }
 
 void TForm1::setReportEngine(ReportEngine* engine)
@@ -312,17 +334,11 @@ void TForm1::FormClose()
 {
     if (!m_creationCompleted)
         return;
-    runGuarded([this] {
-        IniFile file(m_program.configFilePath());
-        const QString section = QStringLiteral("Morvale");
-        file.writeInteger(section, QStringLiteral("Height"), height());
-        file.writeInteger(section, QStringLiteral("Width"), width());
-        file.writeInteger(section, QStringLiteral("Splitter"), masterGridHeight());
-        file.writeInteger(section, QStringLiteral("FindIndex"), m_peers.findGage ? m_peers.findGage->lookInIndex() : m_program.config.FindIndex);
-        GridLayoutStore::store(*m_masterGrid, file, QLatin1String(MainGrids::kFormName));
-        GridLayoutStore::store(*m_kitGrid, file, QLatin1String(MainGrids::kFormName));
-        if (m_peers.gageChoice)
-            m_peers.gageChoice->storeLayout(file);
+    const MainWindowStore::Geometry geometry{
+        height(), width(), masterGridHeight(),
+        m_peers.findGage ? m_peers.findGage->lookInIndex() : m_program.config.FindIndex};
+    runGuarded([&] {
+        MainWindowStore::save(m_program.configFilePath(), geometry, *m_masterGrid, *m_kitGrid, m_peers.gageChoice);
     });
 }
 
@@ -335,6 +351,15 @@ QMenu* TForm1::createPopupMenu()
 {
     // The toolbars stay where they are: no menu to hide them.
     return nullptr;
+}
+
+bool TForm1::event(QEvent* event)
+{
+    // Menu items without a status tip would clear a command's answer as the pointer passes over them;
+    // the answer stays until the next command or its time is up.
+    if (event->type() == QEvent::StatusTip && static_cast<QStatusTipEvent*>(event)->tip().isEmpty())
+        return true;
+    return QMainWindow::event(event);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
@@ -350,11 +375,8 @@ void TForm1::AdvEditBtn1ClickBtn()
 {
     if (!m_creationCompleted)
         return;
-    Dataset* programs = m_store->programs();
     const QString text = m_ui.AdvEditBtn1->text();
-    runGuarded([&] {
-        programs->locate(QStringLiteral("p_part_number"), text, Dataset::CaseInsensitive | Dataset::PartialKey);
-    });
+    runAnswered([&] { return m_programList->locate(text); });
 }
 
 void TForm1::AdvEditBtn1KeyUp(int key)
@@ -381,8 +403,11 @@ void TForm1::AdvToolBarButton5Click()
 
 void TForm1::ResetColumns1Click()
 {
-    restoreLayouts(QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kConfigFileName));
+    const bool found =
+        restoreLayouts(QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kConfigFileName));
     syncGroupByTick();
+    answer(found ? tr("Columns reset to the default layout")
+                 : tr("No default layout beside the program: the columns are as they were"));
 }
 
 void TForm1::ResetGroups1Click()
@@ -390,23 +415,21 @@ void TForm1::ResetGroups1Click()
     m_ui.GroupBy1->setChecked(false);
     m_masterGrid->resetGroups();
     m_kitGrid->resetGroups();
+    answer(tr("Groups reset: no column is grouped"));
 }
 
 void TForm1::Refresh1Click()
 {
     if (!m_creationCompleted)
         return;
-    runGuarded([this] {
-        m_store->ReloadProgramList(QString());
-        m_store->ReopenKitGages(m_program.mainWindowReady);
-    });
+    runAnswered([this] { return m_programList->refresh(m_program.mainWindowReady); });
 }
 
 void TForm1::cxGrid1DBTableView1DataControllerFilterBeforeChange(const QString& condition)
 {
     if (!m_creationCompleted || !m_masterFilterOn)
         return;
-    runGuarded([&] { m_store->ReloadProgramList(condition); });
+    runAnswered([&] { return m_programList->applyFilter(condition); });
 }
 
 void TForm1::Timer1Timer()
@@ -450,48 +473,43 @@ void TForm1::FindGage1Click()
 {
     if (!m_creationCompleted || !m_peers.findGage)
         return;
-    Dataset* programs = m_store->programs();
     if (m_peers.findGage->exec() != QDialog::Accepted)
         return;
-    const QString statement = m_peers.findGage->statement();
+    const TFindGage& dialog = *m_peers.findGage;
+    const QString statement = dialog.statement();
     if (statement.isEmpty())
         return;
-    runGuarded([&] { programs->replaceSql(statement); });
+    // A search result is no list to look a part number up in by what the box held before.
+    m_ui.AdvEditBtn1->clear();
+    runAnswered([&] {
+        return m_programList->findGage(statement, dialog.serial(), dialog.suffix(), dialog.lookInIndex());
+    });
 }
 
 void TForm1::CustomItem1Click()
 {
-    if (!m_workflow || !m_peers.gageChoice)
+    if (!m_kitLineCommands || !m_peers.gageChoice || !m_commands->kitLineCommandsAllowed())
         return;
-    runGuarded([this] {
-        if (m_workflow->alternates().chooseAlternate())
-            m_peers.gageChoice->showAlternates();
-    });
+    runAnswered([this] { return m_kitLineCommands->chooseAlternate(*m_peers.gageChoice); });
 }
 
 void TForm1::CustomItem2Click()
 {
-    if (!m_creationCompleted)
+    if (!m_kitLineCommands || !m_commands->kitLineCommandsAllowed())
         return;
-    Dataset* kitLines = m_store->kitLines();
-    runGuarded([&] {
-        const QString path = PictureField::filePathOfCurrentRow(*kitLines, m_program.config);
-        if (path.isEmpty())
-            return;
-        if (m_peers.singleImage)
-            m_peers.singleImage->ShowImageFile(path);
-        else
-            ShowImageFile(path);
-    });
+    runAnswered([this] { return m_kitLineCommands->showPicture(m_peers.singleImage); });
 }
 
 // ---- kit workflow --------------------------------------------------------------------------------------
 
-void TForm1::runWorkflow(void (KitWorkflow::*command)())
+void TForm1::runWorkflow(std::optional<KitCommandSummary> (KitWorkflow::*command)())
 {
-    if (!m_workflow)
+    if (!m_workflow || !m_commands->kitCommandsAllowed())
         return;
-    runGuarded([this, command] { (m_workflow.get()->*command)(); });
+    runAnswered([this, command] {
+        const std::optional<KitCommandSummary> summary = (m_workflow.get()->*command)();
+        return summary ? summary->text() : tr("No part program is selected");
+    });
 }
 
 void TForm1::AdvToolBarButton2Click()
@@ -528,13 +546,13 @@ void TForm1::CustomItem6Click()
 
 void TForm1::PrintKitClick()
 {
-    if (m_reports && m_creationCompleted)
+    if (m_reports && m_creationCompleted && m_commands->kitCommandsAllowed())
         runGuarded([this] { m_reports->print(); });
 }
 
 void TForm1::PreviewReport1Click()
 {
-    if (m_reports && m_creationCompleted)
+    if (m_reports && m_creationCompleted && m_commands->kitCommandsAllowed())
         runGuarded([this] { m_reports->preview(); });
 }
 

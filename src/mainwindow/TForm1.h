@@ -2,19 +2,24 @@
 
 #include "mainwindow/MainWindowPeers.h"
 #include "mainwindow/MainWindowUi.h"
+#include "workflow/KitCommandSummary.h"
 
 #include <QMainWindow>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace morvale {
 
 class ClientPanel;
+class CommandAvailability;
 class DataGrid;
 class DataStore;
+class KitLineCommands;
 class KitWorkflow;
+class ProgramList;
 class ReportCommands;
 class ReportEngine;
 class TeMessageBox;
@@ -24,7 +29,8 @@ struct Program;
 // The main window: the master grid of part programs with kits, the kit grid of the current program's
 // lines, and the menus, toolbars and popup menus that reach every command. Handlers carry the names of
 // the events they answer; each is one call into the data or workflow layer, with errors shown in the
-// error box. When the start stopped at the connection (a MySQL value missing, a database, table or privilege
+// error box. Every command says what it did in a temporary message of the status bar. When the start
+// stopped at the connection (a MySQL value missing, a database, table or privilege
 // that could not be reached) the grids stay empty and the data commands do nothing, whichever datasets were
 // bound before the failure: they would act on rows the user cannot see.
 class TForm1 final : public QMainWindow
@@ -51,6 +57,7 @@ public:
     DataGrid* masterGrid() const { return m_masterGrid; }
     DataGrid* kitGrid() const { return m_kitGrid; }
     const MainWindowUi& ui() const { return m_ui; }
+    const CommandAvailability& commands() const { return *m_commands; }
     // FileListBox1: the report files of the user data folder, listed at start-up.
     const QStringList& reportList() const { return m_reportList; }
 
@@ -110,6 +117,11 @@ public:
     // No menu to hide the toolbars: they stay where they are.
     QMenu* createPopupMenu() override;
 
+    // How long a command's answer stays in the status bar, unless the next command replaces it.
+    static constexpr int kAnswerMs = 15000;
+    // Shows what a command did in the status bar; an empty text only takes the last answer away.
+    void answer(const QString& text);
+
 signals:
     // The window has closed (after its close-time save); the program ends.
     void closed();
@@ -119,12 +131,16 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void connectHandlers();
     bool runGuarded(const std::function<void()>& action);
-    void runWorkflow(void (KitWorkflow::*command)());
-    void restoreLayouts(const QString& iniPath);
+    // Runs a command that gives its answer: the last answer goes first, and an error ends it in the box.
+    void runAnswered(const std::function<QString()>& command);
+    void runWorkflow(std::optional<KitCommandSummary> (KitWorkflow::*command)());
+    // False when the file is not there.
+    bool restoreLayouts(const QString& iniPath);
     void syncGroupByTick();
     void applyReadOnly();
 
@@ -136,7 +152,10 @@ private:
     DataGrid* m_masterGrid = nullptr; // cxGrid1
     DataGrid* m_kitGrid = nullptr;    // cxGrid2
     ClientPanel* m_client = nullptr;
+    CommandAvailability* m_commands = nullptr;
     std::unique_ptr<KitWorkflow> m_workflow;
+    std::unique_ptr<ProgramList> m_programList;
+    std::unique_ptr<KitLineCommands> m_kitLineCommands;
     std::unique_ptr<ReportCommands> m_reports;
     ReportEngine* m_reportEngine = nullptr;
     MainWindowPeers m_peers;

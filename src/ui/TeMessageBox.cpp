@@ -34,9 +34,19 @@ TeMessageBox::~TeMessageBox()
 
 void TeMessageBox::message(const QString& text)
 {
+    notice(text, QMessageBox::NoIcon);
+}
+
+void TeMessageBox::warning(const QString& text)
+{
+    notice(text, QMessageBox::Warning);
+}
+
+void TeMessageBox::notice(const QString& text, QMessageBox::Icon icon)
+{
     QMessageBox box(m_window);
     prepare(box);
-    box.setIcon(QMessageBox::NoIcon);
+    box.setIcon(icon);
     box.setText(text);
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);

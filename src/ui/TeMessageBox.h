@@ -2,6 +2,7 @@
 
 #include "data/UserPrompt.h"
 
+#include <QMessageBox>
 #include <QObject>
 
 class QWidget;
@@ -24,6 +25,8 @@ public:
     ~TeMessageBox() override;
 
     void message(const QString& text) override;
+    // The same box with the warning icon.
+    void warning(const QString& text) override;
     bool confirm(const QString& question) override;
     // Calls nest: the cursor is restored when every "on" has had its "off" (an extra "off" does nothing),
     // so a busy scope inside another keeps the cursor until the outer one ends. A component destroyed
@@ -32,6 +35,8 @@ public:
     bool isBusy() const { return m_busyDepth > 0; }
 
 private:
+    void notice(const QString& text, QMessageBox::Icon icon);
+
     QWidget* m_window;
     int m_busyDepth = 0;
 };

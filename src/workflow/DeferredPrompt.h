@@ -2,7 +2,10 @@
 
 #include "data/UserPrompt.h"
 
-#include <QStringList>
+#include <QString>
+#include <QVector>
+
+#include <utility>
 
 namespace morvale {
 
@@ -17,6 +20,7 @@ public:
     Q_DISABLE_COPY_MOVE(DeferredPrompt)
 
     void message(const QString& text) override;
+    void warning(const QString& text) override;
     bool confirm(const QString& question) override { return m_target.confirm(question); }
     void setBusy(bool on) override { m_target.setBusy(on); }
 
@@ -26,7 +30,7 @@ public:
 
 private:
     UserPrompt& m_target;
-    QStringList m_held;
+    QVector<std::pair<bool, QString>> m_held; // (a warning, the text), in the order given
     bool m_holding = false;
 };
 

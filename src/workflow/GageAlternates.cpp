@@ -5,6 +5,7 @@
 #include "data/KitStatus.h"
 #include "data/UserPrompt.h"
 #include "workflow/CopyMatchingFields.h"
+#include "workflow/KitCommandSummary.h"
 #include "workflow/RowEdit.h"
 #include "workflow/ShowBusy.h"
 
@@ -65,15 +66,22 @@ void GageAlternates::announceCaption(const QString& caption) const
 
 bool GageAlternates::chooseAlternate()
 {
-    if (m_kitLines.isEmpty())
+    m_summary.clear();
+    if (m_kitLines.isEmpty()) {
+        m_summary = u"No kit line selected"_s;
         return false;
+    }
     const QString serial = m_kitLines.asString(u"GageSN"_s);
-    if (serial.isEmpty())
+    if (serial.isEmpty()) {
+        m_summary = u"This kit line names no gage serial"_s;
         return false;
+    }
     m_library.close();
     filterOn(m_library, FilterText::gagesBySerial(serial));
     m_library.open();
     announceCaption(serialCaption(serial));
+    m_summary = u"Alternates of %1: %2 in the library"_s.arg(
+        serial, KitCommandSummary::count(m_library.recordCount(), u"gage"_s, u"gages"_s));
     return true;
 }
 
@@ -112,8 +120,11 @@ bool GageAlternates::permanentGageServes(const QString& gageMachine, const QStri
 
 CommandResult GageAlternates::substitute()
 {
-    if (m_programs.isEmpty() || m_kitLines.isEmpty() || m_library.isEmpty())
+    m_summary.clear();
+    if (m_programs.isEmpty() || m_kitLines.isEmpty() || m_library.isEmpty()) {
+        m_summary = u"Nothing to substitute: no kit line or no gage selected"_s;
         return CommandResult::NothingToDo;
+    }
     return m_work.run(u"Substitute"_s, UnitOfWork::kitSubject(m_programs), [this] { return runSubstitute(); });
 }
 
@@ -124,7 +135,9 @@ CommandResult GageAlternates::runSubstitute()
     const int programStatus = m_programs.asInteger(u"P_CHECKED_OUT"_s);
     const int lineStatus = m_kitLines.asInteger(u"CheckedOut"_s);
     const int oldLink = m_kitLines.asInteger(u"T_LINK"_s);
+    const QString oldSuffix = m_kitLines.asString(u"Suffix"_s);
     const QString lineSerial = m_kitLines.asString(u"GageSN"_s);
+    const QString kit = KitCommandSummary::kitName(m_programs);
     const int gageId = m_library.asInteger(u"gage_id"_s);
     const QString gageSerial = m_library.asString(u"GageSN"_s);
     const QString gageSuffix = m_library.asString(u"Suffix"_s);
@@ -132,19 +145,19 @@ CommandResult GageAlternates::runSubstitute()
     const int gageKit = m_library.asInteger(u"CheckedOutKit"_s);
 
     if (gageSerial != lineSerial) {
-        prompt.message(u"Not the Same GageSN\nCan't Change it"_s);
+        prompt.warning(u"Not the Same GageSN\nCan't Change it"_s);
         return CommandResult::Refused;
     }
     // A gage out with another kit, or out with no kit (checked out by hand), is where it is recorded: it
     // cannot also be on this kit.
     if (gageStatus == ksMachine && gageKit != programId) {
-        prompt.message(u"This Tool is Already Checked Out"_s);
+        prompt.warning(u"This Tool is Already Checked Out"_s);
         return CommandResult::Refused;
     }
     if (gageStatus == ksPermanent) {
         const QString gageMachine = m_library.asString(u"Machine"_s).trimmed();
         if (!permanentGageServes(gageMachine, m_programs.asString(u"T_MACHINE"_s))) {
-            prompt.message((gageMachine.isEmpty() ? u"This is a Permanent Machine Gage"_s
+            prompt.warning((gageMachine.isEmpty() ? u"This is a Permanent Machine Gage"_s
                                                   : u"This is a Permanent Gage of Machine "_s + gageMachine) +
                            u"\nCan't Use it for a Kit of Another Machine"_s);
             return CommandResult::Refused;
@@ -221,36 +234,54 @@ CommandResult GageAlternates::runSubstitute()
         }
     }
 
+    // All gages of the serial again, the first of them current as after any new filter; the alternates
+    // window marks the one the line now links.
     filterOn(m_library, FilterText::gagesBySerial(gageSerial));
     if (!m_library.isActive())
         m_library.open();
-    m_library.locate(u"gage_id"_s, gageId);
+    m_library.first();
+    const QString oldGage = KitCommandSummary::gageName(oldSuffix, oldLink);
+    const QString newGage = KitCommandSummary::gageName(gageSuffix, gageId);
+    m_summary = oldLink == gageId
+                    ? u"Substituted %1 %2 again on its line of %3"_s.arg(gageSerial, newGage, kit)
+                    : u"Substituted %1 %2 for %3 on %4"_s.arg(gageSerial, newGage, oldLink > 0 ? oldGage : u"no gage"_s, kit);
     return CommandResult::Done;
 }
 
 CommandResult GageAlternates::jumpToKit()
 {
-    if (m_library.isEmpty())
-        return CommandResult::NothingToDo;
-    const int kit = m_library.asInteger(u"CheckedOutKit"_s);
+    m_summary.clear();
+    // An empty list (also the one a check-in leaves closed) has no gage to read a kit from: that reads as 0.
+    const int kit = m_library.isActive() && !m_library.isEmpty() ? m_library.asInteger(u"CheckedOutKit"_s) : 0;
     if (kit <= 0) {
         m_prompt.message(u"No Kit ID"_s);
         return CommandResult::Refused;
     }
+    const QString gage = UnitOfWork::gageSubject(m_library).mid(4); // without "the "
     // The key is matched whole: a prefix match would take kit 1 to program 12 when that one is listed first.
-    return m_programs.locate(u"p_id"_s, kit) ? CommandResult::Done : CommandResult::NothingToDo;
+    if (!m_programs.locate(u"p_id"_s, kit)) {
+        m_summary = u"The kit of %1 (P_ID %2) is not in the program list; Refresh shows all"_s.arg(gage).arg(kit);
+        return CommandResult::NothingToDo;
+    }
+    m_summary = u"Jumped to %1, the kit of %2"_s.arg(KitCommandSummary::kitName(m_programs), gage);
+    return CommandResult::Done;
 }
 
 CommandResult GageAlternates::mayChangeCurrentGage(const QString& question)
 {
-    if (m_library.isEmpty())
+    m_summary.clear();
+    if (m_library.isEmpty()) {
+        m_summary = u"No gage selected"_s;
         return CommandResult::NothingToDo;
+    }
     if (m_library.asInteger(u"CheckedOut"_s) == ksPermanent) {
         m_prompt.message(u"Can't Change a Permanent Machine Gage"_s);
         return CommandResult::Refused;
     }
-    if (!m_prompt.confirm(question))
+    if (!m_prompt.confirm(question)) {
+        m_summary = u"Nothing changed"_s;
         return CommandResult::NotConfirmed;
+    }
     return CommandResult::Done;
 }
 
@@ -265,6 +296,7 @@ CommandResult GageAlternates::checkInGage()
         if (const CommandResult still = stillChangeable(); still != CommandResult::Done)
             return still;
         const int gageId = m_library.asInteger(u"gage_id"_s);
+        const QString gageName = UnitOfWork::gageSubject(m_library).mid(4);
         {
             RowEdit gage(m_library);
             m_library.setAsInteger(u"CheckedOut"_s, ksNoKit);
@@ -277,6 +309,7 @@ CommandResult GageAlternates::checkInGage()
         tempTable.setTableName(u"gages"_s);
         filterOn(tempTable, FilterText::kitLinesOfGage(gageId));
         tempTable.open();
+        const int lines = tempTable.recordCount();
         for (tempTable.first(); !tempTable.eof(); tempTable.next()) {
             RowEdit line(tempTable);
             tempTable.setAsInteger(u"CheckedOut"_s, ksNoKit);
@@ -286,6 +319,8 @@ CommandResult GageAlternates::checkInGage()
 
         if (m_kitLines.isActive())
             m_kitLines.refresh();
+        m_summary = u"Checked in %1: %2 reset"_s.arg(
+            gageName, KitCommandSummary::count(lines, u"kit line linking it"_s, u"kit lines linking it"_s));
         return CommandResult::Done;
     });
 }
@@ -302,6 +337,7 @@ CommandResult GageAlternates::checkOutGage()
         RowEdit gage(m_library);
         m_library.setAsInteger(u"CheckedOut"_s, ksMachine);
         gage.post();
+        m_summary = u"Checked out %1, with no kit"_s.arg(UnitOfWork::gageSubject(m_library).mid(4));
         return CommandResult::Done;
     });
 }
@@ -322,8 +358,10 @@ CommandResult GageAlternates::stillChangeable()
 void GageAlternates::refresh()
 {
     ShowBusy busy(m_prompt);
+    m_summary.clear();
     m_library.close();
     m_library.open();
+    m_summary = u"Gage list read again: "_s + KitCommandSummary::count(m_library.recordCount(), u"gage"_s, u"gages"_s);
 }
 
 } // namespace morvale

@@ -44,15 +44,15 @@ public:
 
     // Substitute: puts the library's current gage on the current kit line. Refused (with its message) when
     // the serials differ, when the gage is out with another kit or with none, or when it is a permanent gage
-    // of another machine than the program's. Afterwards the library shows all gages of the chosen serial with
-    // the chosen gage current.
+    // of another machine than the program's; these refusals are warnings. Afterwards the library shows all
+    // gages of the chosen serial with the first of them current, as after any new filter.
     CommandResult substitute();
     // Whether a permanent gage that stays at gageMachine may serve a kit of programMachine: the same
     // machine, named without regard to letter case.
     static bool permanentGageServes(const QString& gageMachine, const QString& programMachine);
 
     // Jump to Kit: moves the master query to the program holding the current gage. "No Kit ID" when the
-    // gage names no kit; NothingToDo when that program is not listed.
+    // gage names no kit, or when the list holds no gage at all; NothingToDo when that program is not listed.
     CommandResult jumpToKit();
 
     // Check-In / Check-Out of the current library gage, after the user's confirmation. A permanent machine
@@ -62,6 +62,10 @@ public:
 
     // Re-reads the library, keeping its filter.
     void refresh();
+
+    // What the last command did, in the words the user reads afterwards (the main window's status bar);
+    // empty when it was refused with a message or failed.
+    const QString& lastSummary() const { return m_summary; }
 
 private:
     // The start of both gage commands: nothing to do without a gage, a permanent machine gage is refused,
@@ -81,6 +85,7 @@ private:
     UserPrompt& m_prompt;
     UnitOfWork m_work;
     std::function<void(const QString&)> m_captionHandler;
+    QString m_summary;
 };
 
 } // namespace morvale

@@ -1,6 +1,7 @@
 #include "workflow/KitWorkflow.h"
 
 #include "config/AppConfig.h"
+#include "data/DataError.h"
 #include "data/Dataset.h"
 #include "data/FilterText.h"
 #include "data/KitStatus.h"
@@ -28,7 +29,8 @@ void filterOn(Dataset& dataset, const QString& filterText)
 
 KitWorkflow::KitWorkflow(Dataset& programs, Dataset& kitLines, Dataset& library, DbConnection& partPrograms,
                          UserPrompt& prompt, const AppConfig& config)
-    : m_programs(programs), m_kitLines(kitLines), m_library(library), m_prompt(prompt), m_config(config),
+    : m_programs(programs), m_kitLines(kitLines), m_library(library), m_partPrograms(partPrograms),
+      m_prompt(prompt), m_config(config),
       m_work(partPrograms, programs, kitLines, library, prompt),
       m_alternates(programs, kitLines, library, partPrograms, m_work.prompt())
 {
@@ -66,15 +68,42 @@ void KitWorkflow::setProgramStatus(int status)
     program.post();
 }
 
-void KitWorkflow::checkOut()
+std::optional<KitCommandSummary> KitWorkflow::checkOut()
 {
     if (m_programs.isEmpty())
-        return;
+        return std::nullopt;
     ShowBusy busy(m_prompt);
-    m_work.run(u"Check Out"_s, UnitOfWork::kitSubject(m_programs), [this] { return runCheckOut(); });
+    KitCommandSummary summary;
+    m_work.run(u"Check Out"_s, UnitOfWork::kitSubject(m_programs), [this, &summary] {
+        summary = KitCommandSummary{}; // a deadlock runs the command again
+        return runCheckOut(summary);
+    });
+    nameHolders(summary);
+    return summary;
 }
 
-CommandResult KitWorkflow::runCheckOut()
+void KitWorkflow::nameHolders(KitCommandSummary& summary)
+{
+    if (summary.swaps.isEmpty())
+        return;
+    // The holders may be left out of the list shown (a Find Gage result), so they are read on their own.
+    // The command is done by now: a name that cannot be read leaves the kit's number in the text.
+    try {
+        Dataset holders(m_partPrograms, u"HolderLookup"_s);
+        holders.setTableName(u"programs"_s);
+        holders.setFiltered(true);
+        for (KitCommandSummary::Swap& swap : summary.swaps) {
+            if (swap.holder <= 0 || swap.permanentElsewhere)
+                continue;
+            holders.setFilter(u"P_ID = %1"_s.arg(swap.holder));
+            holders.open();
+            swap.holderName = KitCommandSummary::kitName(holders);
+        }
+    } catch (const DataError&) {
+    }
+}
+
+CommandResult KitWorkflow::runCheckOut(KitCommandSummary& summary)
 {
     const int programId = m_programs.asInteger(u"P_ID"_s);
     const QString machine = m_programs.asString(u"T_MACHINE"_s);
@@ -100,8 +129,10 @@ CommandResult KitWorkflow::runCheckOut()
             // The substitute may walk the kit lines; this walk goes on after the line it was on.
             const int row = m_kitLines.recNo();
             // A refused line keeps its old state and so is not supplied: the kit cannot count as complete.
-            if (m_alternates.substitute() == CommandResult::Refused)
+            if (m_alternates.substitute() == CommandResult::Refused) {
                 substituteRefused = true;
+                ++summary.refused;
+            }
             m_kitLines.setRecNo(row);
             m_kitLines.next();
             continue;
@@ -155,6 +186,12 @@ CommandResult KitWorkflow::runCheckOut()
 
         // The linked gage is not to be had and stays where it is recorded; look for a free copy of the
         // serial among the library's current rows.
+        KitCommandSummary::Swap swap;
+        swap.serial = serial;
+        swap.fromGage = KitCommandSummary::gageName(m_library.asString(u"Suffix"_s), link);
+        swap.holder = holder;
+        swap.permanentElsewhere = gageStatus == ksPermanent;
+        swap.permanentMachine = m_library.asString(u"Machine"_s).trimmed();
         const QString currentSerial = m_kitLines.asString(u"GageSN"_s);
         if (!currentSerial.isEmpty()) {
             m_library.close();
@@ -182,6 +219,8 @@ CommandResult KitWorkflow::runCheckOut()
                 m_library.setAsInteger(u"CheckedOutKit"_s, programId);
                 copy.post();
                 copyTaken = true;
+                swap.toGage = KitCommandSummary::gageName(m_library.asString(u"Suffix"_s), copyId);
+                summary.swaps.append(swap);
                 break;
             }
         }
@@ -205,18 +244,27 @@ CommandResult KitWorkflow::runCheckOut()
     // A run without any library lookup (every line already out, or no lines) leaves the kit complete.
     if (lineMissing || (lastFound && *lastFound == 0) || noFreeCopy || substituteRefused)
         setProgramStatus(ksMachineIncomplete);
+    summary.command = KitCommandSummary::Command::CheckOut;
+    summary.kit = KitCommandSummary::kitName(m_programs);
+    summary.countLines(m_kitLines);
     return CommandResult::Done;
 }
 
-void KitWorkflow::checkIn()
+std::optional<KitCommandSummary> KitWorkflow::checkIn()
 {
     if (m_programs.isEmpty())
-        return;
+        return std::nullopt;
     ShowBusy busy(m_prompt);
-    m_work.run(u"Check In"_s, UnitOfWork::kitSubject(m_programs), [this] {
+    KitCommandSummary summary;
+    m_work.run(u"Check In"_s, UnitOfWork::kitSubject(m_programs), [this, &summary] {
         runCheckIn();
+        summary = KitCommandSummary{};
+        summary.command = KitCommandSummary::Command::CheckIn;
+        summary.kit = KitCommandSummary::kitName(m_programs);
+        summary.countLines(m_kitLines);
         return CommandResult::Done;
     });
+    return summary;
 }
 
 void KitWorkflow::runCheckIn()
@@ -259,12 +307,14 @@ void KitWorkflow::runCheckIn()
     m_alternates.announceCaption(GageAlternates::kitCommandCaption());
 }
 
-void KitWorkflow::moveKit(const QString& command, int programStatus, int lineStatus,
-                          std::optional<int> programStatusWhenUsed)
+std::optional<KitCommandSummary> KitWorkflow::moveKit(KitCommandSummary::Command command, const QString& name,
+                                                      int programStatus, int lineStatus,
+                                                      std::optional<int> programStatusWhenUsed)
 {
     if (m_programs.isEmpty())
-        return;
-    m_work.run(command, UnitOfWork::kitSubject(m_programs), [&] {
+        return std::nullopt;
+    KitCommandSummary summary;
+    m_work.run(name, UnitOfWork::kitSubject(m_programs), [&] {
         setProgramStatus(programStatus);
         bool usedSeen = false;
         for (m_kitLines.first(); !m_kitLines.eof(); m_kitLines.next()) {
@@ -279,28 +329,35 @@ void KitWorkflow::moveKit(const QString& command, int programStatus, int lineSta
         }
         if (usedSeen && programStatusWhenUsed)
             setProgramStatus(*programStatusWhenUsed);
+        summary = KitCommandSummary{};
+        summary.command = command;
+        summary.kit = KitCommandSummary::kitName(m_programs);
+        summary.countLines(m_kitLines);
         return CommandResult::Done;
     });
+    return summary;
 }
 
-void KitWorkflow::toMachine()
+std::optional<KitCommandSummary> KitWorkflow::toMachine()
 {
-    moveKit(u"To Machine"_s, ksMachine, ksMachine, ksMachineIncomplete);
+    return moveKit(KitCommandSummary::Command::ToMachine, u"To Machine"_s, ksMachine, ksMachine, ksMachineIncomplete);
 }
 
-void KitWorkflow::toMachineIncomplete()
+std::optional<KitCommandSummary> KitWorkflow::toMachineIncomplete()
 {
-    moveKit(u"To Machine Incomplete"_s, ksMachineIncomplete, ksMachine, std::nullopt);
+    return moveKit(KitCommandSummary::Command::ToMachineIncomplete, u"To Machine Incomplete"_s, ksMachineIncomplete,
+                   ksMachine, std::nullopt);
 }
 
-void KitWorkflow::toCrib()
+std::optional<KitCommandSummary> KitWorkflow::toCrib()
 {
-    moveKit(u"To Crib"_s, ksCrib, ksCrib, ksCribIncomplete);
+    return moveKit(KitCommandSummary::Command::ToCrib, u"To Crib"_s, ksCrib, ksCrib, ksCribIncomplete);
 }
 
-void KitWorkflow::toCribIncomplete()
+std::optional<KitCommandSummary> KitWorkflow::toCribIncomplete()
 {
-    moveKit(u"To Crib Incomplete"_s, ksCribIncomplete, ksCrib, std::nullopt);
+    return moveKit(KitCommandSummary::Command::ToCribIncomplete, u"To Crib Incomplete"_s, ksCribIncomplete, ksCrib,
+                   std::nullopt);
 }
 
 bool KitWorkflow::selectProgram(int programId)

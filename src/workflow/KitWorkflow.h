@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workflow/GageAlternates.h"
+#include "workflow/KitCommandSummary.h"
 #include "workflow/UnitOfWork.h"
 
 #include <QString>
@@ -23,7 +24,8 @@ class UserPrompt;
 // Every write is an edit of one existing row. Each command is one unit of work (UnitOfWork): all of its
 // rows in both databases are written or none is; a failure rolls everything back and ends the command with
 // a DataError that says so in plain words. The wait cursor is restored however a command ends. Commands do
-// nothing when the master query has no current program.
+// nothing and give no summary when the master query has no current program; otherwise each gives what it
+// did (KitCommandSummary).
 class KitWorkflow final
 {
 public:
@@ -40,17 +42,18 @@ public:
     // Check Out: supplies every kit line not yet out from the library and marks the program at its
     // machine, complete (1) or incomplete (10). A refused substitute of a permanent gage shows its message
     // (once the command has ended) and the walk goes on with the next line. A line is never given a gage
-    // that is out with another kit or with none, nor a permanent gage of another machine.
-    void checkOut();
+    // that is out with another kit or with none, nor a permanent gage of another machine. The summary names
+    // the copies given in place of a linked gage and where that gage is.
+    std::optional<KitCommandSummary> checkOut();
     // Check In: returns every line not served by a permanent gage to 0, frees the library gages this kit
     // holds and marks the program 0.
-    void checkIn();
+    std::optional<KitCommandSummary> checkIn();
 
     // The four location commands.
-    void toMachine();
-    void toMachineIncomplete();
-    void toCrib();
-    void toCribIncomplete();
+    std::optional<KitCommandSummary> toMachine();
+    std::optional<KitCommandSummary> toMachineIncomplete();
+    std::optional<KitCommandSummary> toCrib();
+    std::optional<KitCommandSummary> toCribIncomplete();
 
     // Positioning for callers without grids. selectProgram: the master row with that P_ID.
     // selectKitLine: the number-th kit line of the current program, from 1. selectGage: shows the library
@@ -61,15 +64,20 @@ public:
 
 private:
     bool FindPermanentGage(const QString& serial, const QString& machine, std::optional<int>& lastFound);
-    CommandResult runCheckOut();
+    CommandResult runCheckOut(KitCommandSummary& summary);
     void runCheckIn();
     void markLineNotInLibrary();
-    void moveKit(const QString& command, int programStatus, int lineStatus, std::optional<int> programStatusWhenUsed);
+    std::optional<KitCommandSummary> moveKit(KitCommandSummary::Command command, const QString& name,
+                                             int programStatus, int lineStatus,
+                                             std::optional<int> programStatusWhenUsed);
     void setProgramStatus(int status);
+    // Names the programs the replaced gages are out with, once the command's unit of work has ended.
+    void nameHolders(KitCommandSummary& summary);
 
     Dataset& m_programs;
     Dataset& m_kitLines;
     Dataset& m_library;
+    DbConnection& m_partPrograms;
     UserPrompt& m_prompt;
     const AppConfig& m_config;
     UnitOfWork m_work;

@@ -3,6 +3,7 @@
 #include "data/DataError.h"
 #include "data/Dataset.h"
 #include "data/DbConnection.h"
+#include "workflow/KitCommandSummary.h"
 
 namespace morvale {
 
@@ -38,12 +39,8 @@ UnitOfWork::UnitOfWork(DbConnection& connection, Dataset& programs, Dataset& kit
 
 QString UnitOfWork::kitSubject(Dataset& programs)
 {
-    if (!programs.isActive() || programs.isEmpty())
-        return u"the kit"_s;
-    const QString part = programs.asString(u"P_PART_NUMBER"_s).trimmed();
-    const QString operation =
-        programs.hasField(u"P_OPERATION"_s) ? programs.asString(u"P_OPERATION"_s).trimmed() : QString();
-    return operation.isEmpty() ? u"the kit %1"_s.arg(part) : u"the kit %1 OP %2"_s.arg(part, operation);
+    const QString name = KitCommandSummary::kitName(programs);
+    return name.isEmpty() ? u"the kit"_s : u"the kit "_s + name;
 }
 
 QString UnitOfWork::gageSubject(Dataset& library)

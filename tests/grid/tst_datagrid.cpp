@@ -6,6 +6,7 @@
 #include "data/DataStore.h"
 #include "grid/DataGrid.h"
 #include "grid/DatasetModel.h"
+#include "grid/GridFilterStrip.h"
 #include "grid/GridHeaderView.h"
 #include "grid/GridItemDelegate.h"
 #include "grid/GridTreeView.h"
@@ -85,6 +86,7 @@ private slots:
     void sortsByShownTextOrValue();
     void groupRowsShowDescriptions();
     void currentRowFollowsBothWays();
+    void groupRowCurrentLeavesTheDataset();
     void headerDragGroupsMovesAndHides();
     void quickListOfColumns();
     void filterRowIsDebouncedAndKeptWhenHidden();
@@ -251,6 +253,33 @@ void TestDataGrid::currentRowFollowsBothWays()
     QCOMPARE(programs->recNo(), 1);
 }
 
+// A group row made current leaves the dataset on its row and is reported, so the owner acts on nothing.
+void TestDataGrid::groupRowCurrentLeavesTheDataset()
+{
+    auto grid = masterGrid();
+    Dataset* programs = m_store->programs();
+    QVERIFY(programs->locate(QStringLiteral("P_PART_NUMBER"), QStringLiteral("100-300"))); // machine M2
+    QSignalSpy reports(grid.get(), &DataGrid::groupRowCurrentChanged);
+    grid->setGroupIndex(m("T_MACHINE"), 0);
+    QVERIFY(!grid->isGroupRowCurrent());
+    QCOMPARE(reports.size(), 0);
+
+    GridTreeView* view = grid->view();
+    const QModelIndex m1 = grid->viewModel()->index(0, 0);
+    QVERIFY(grid->viewModel()->isGroupRow(m1));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(m1).center());
+    QVERIFY(grid->isGroupRowCurrent());
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(programs->asString(QStringLiteral("P_PART_NUMBER")), QStringLiteral("100-300"));
+
+    // Ungrouped, the grid shows the dataset's row as current again.
+    grid->setGroupIndex(m("T_MACHINE"), -1);
+    QVERIFY(!grid->isGroupRowCurrent());
+    QCOMPARE(reports.size(), 2);
+    QCOMPARE(reports.last().first().toBool(), false);
+    QCOMPARE(grid->viewModel()->sourceRow(view->currentIndex()), programs->recNo());
+}
+
 void TestDataGrid::headerDragGroupsMovesAndHides()
 {
     auto grid = masterGrid();
@@ -384,20 +413,48 @@ void TestDataGrid::filterRowIsDebouncedAndKeptWhenHidden()
     const QString condition = QStringLiteral("`P_PART_NUMBER` LIKE 'O''B%' ESCAPE '!'");
     QCOMPARE(changes.first().first().toString(), condition);
 
-    // Hidden and shown again: the conditions stay, nothing is given again.
+    // Hidden and shown again: the conditions stay, nothing is given again. While hidden, the strip under
+    // the rows names them.
+    QVERIFY(grid->filterStrip()->isHidden());
     grid->toggleFilterRow();
     QVERIFY(!grid->isFilterRowVisible());
     QCOMPARE(header->height(), headerHeight);
     QVERIFY(!changes.wait(DataGrid::FilterDelayMs * 2));
     QCOMPARE(grid->filterCondition(), condition);
+    QVERIFY(grid->filterStrip()->isVisible());
+    QCOMPARE(grid->filterStrip()->text(), QStringLiteral("Filtered: Part # begins with O'B"));
     grid->toggleFilterRow();
     QCOMPARE(editor->text(), QStringLiteral("O'B"));
+    QVERIFY(grid->filterStrip()->isHidden());
 
     // Enter gives the condition at once.
     QTest::keyClicks(editor, QStringLiteral("r"));
     QTest::keyClick(editor, Qt::Key_Return);
     QCOMPARE(changes.size(), 2);
     QCOMPARE(changes.last().first().toString(), QStringLiteral("`P_PART_NUMBER` LIKE 'O''Br%' ESCAPE '!'"));
+
+    // Cleared by the owner (which reloads itself): nothing is given, and a later entry counts from nothing.
+    grid->clearFilter();
+    QCOMPARE(changes.size(), 2);
+    QVERIFY(editor->text().isEmpty());
+    QVERIFY(grid->filterCondition().isEmpty());
+    grid->setFilterRowText(m("P_PART_NUMBER"), QString());
+    QCOMPARE(changes.size(), 2);
+
+    // A note of the owner's (a search) shows in the strip until a condition is given or the button is pressed,
+    // which gives the empty condition.
+    grid->setFilterNote(QStringLiteral("Programs using gage SN-3"));
+    QVERIFY(grid->filterStrip()->isVisible());
+    grid->setFilterRowText(m("P_PART_NUMBER"), QStringLiteral("1"));
+    QCOMPARE(changes.size(), 3);
+    QVERIFY(grid->filterNote().isEmpty());
+    QVERIFY(grid->filterStrip()->isHidden()); // the filter row shows the entry
+    grid->setFilterNote(QStringLiteral("Programs using gage SN-3"));
+    grid->filterStrip()->button()->click();
+    QCOMPARE(changes.size(), 4);
+    QCOMPARE(changes.last().first().toString(), QString());
+    QVERIFY(grid->filterNote().isEmpty());
+    QVERIFY(grid->filterRowText(m("P_PART_NUMBER")).isEmpty());
 }
 
 void TestDataGrid::filterDropDownsListShownValues()

@@ -26,9 +26,42 @@ private slots:
     void valueCondition_data();
     void valueCondition();
     void identifierAndJoin();
+    void entryDescription_data();
+    void entryDescription();
     void filterOnDatabase_data();
     void filterOnDatabase();
 };
+
+// The words the strip under a grid uses for an entry follow the same syntax as the condition.
+void TestGridFilter::entryDescription_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("status");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("expected");
+    const int text = int(Kind::Text);
+    const int number = int(Kind::Number);
+    QTest::newRow("text begins with") << text << false << " 100 " << "Col begins with 100";
+    QTest::newRow("number in text column") << text << false << "7" << "Col begins with 7";
+    QTest::newRow("number in number column") << number << false << "7" << "Col = 7";
+    QTest::newRow("status value") << number << true << "16" << "Col = 16";
+    QTest::newRow("status description") << number << true << "cr" << "Col begins with cr";
+    QTest::newRow("not equal") << text << false << "<>M1" << "Col <> M1";
+    QTest::newRow("other not equal") << text << false << "!= M1" << "Col <> M1";
+    QTest::newRow("comparison") << number << false << ">=3" << "Col >= 3";
+    QTest::newRow("empty") << text << false << "=" << "Col is empty";
+    QTest::newRow("not empty") << text << false << "<>" << "Col is not empty";
+    QTest::newRow("no condition") << text << false << ">" << "";
+}
+
+void TestGridFilter::entryDescription()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, status);
+    QFETCH(QString, entry);
+    QFETCH(QString, expected);
+    QCOMPARE(GridFilterCondition::entryDescription(QStringLiteral("Col"), Kind(kind), status, entry), expected);
+}
 
 void TestGridFilter::entryCondition_data()
 {

@@ -8,12 +8,17 @@
 #include "grid/DataGrid.h"
 #include "grid/DatasetModel.h"
 #include "grid/GridColumn.h"
+#include "grid/GridTreeView.h"
 #include "library/PictureView.h"
 #include "library/TSingleImage.h"
 #include "workflow/GageAlternates.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFont>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QFile>
 #include <QImage>
 #include <QMenu>
@@ -76,7 +81,11 @@ void TestGageChoice::window()
 
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(window.size(), QSize(433, 261));
+    // The designed height, and wide enough for every column (on a screen that has room for them).
+    QCOMPARE(window.height(), 261);
+    QVERIFY(window.width() > 433);
+    QVERIFY(window.width() < window.screen()->availableGeometry().width());
+    QCOMPARE(window.grid()->view()->horizontalScrollBar()->maximum(), 0);
 
     auto* toolBar = window.findChild<QToolBar*>(QStringLiteral("AdvToolBar1"));
     QVERIFY(toolBar);
@@ -209,6 +218,10 @@ void TestGageChoice::layoutFromTheDefaultCopy()
     TGageChoice designed(nullptr, prompt, config);
     QVERIFY(designed.grid()->isColumnVisible(QStringLiteral("cxGrid1DBTableView1Machine")));
     QCOMPARE(designed.grid()->visibleComponentNames().first(), QStringLiteral("cxGrid1DBTableView1CheckedOut"));
+    // The first size follows the columns as the layout has them.
+    const int widerSerial = 140 - designed.grid()->columnWidth(QStringLiteral("cxGrid1DBTableView1GageSN"));
+    const int noMachine = designed.grid()->columnWidth(QStringLiteral("cxGrid1DBTableView1Machine"));
+    QCOMPARE(window.firstSize().width(), designed.firstSize().width() + widerSerial - noMachine);
 }
 
 // The window's buttons and items run the gage commands on the main window's datasets.
@@ -233,18 +246,45 @@ void TestGageChoice::commandsOnTheSharedDatasets()
     window.popupItem(1)->trigger();
     QCOMPARE(data.prompt.messages, QStringList{QStringLiteral("No Kit ID")});
 
-    // Substitute: the copy B of SN-2 goes on program 1's line of SN-2 A.
+    // Substitute: the copy B of SN-2 goes on program 1's line of SN-2 A. The copy the line links is marked
+    // before and after; the first gage of the serial is current afterwards.
     QVERIFY(programs.locate(QStringLiteral("P_ID"), 1));
     QVERIFY(kitLines.locate(QStringLiteral("S_COUNTER"), 11));
     QVERIFY(window.alternates()->chooseAlternate());
     QCOMPARE(window.windowTitle(), QStringLiteral("Gage Alternates - SN-2"));
     QCOMPARE(window.grid()->datasetModel()->rowCount(), 2);
+    const auto marked = [&window] {
+        QList<int> gages;
+        const DatasetModel* model = window.grid()->datasetModel();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex in = model->index(row, 0);
+            const bool bold = in.data(Qt::FontRole).value<QFont>().bold();
+            const bool noted = in.data(Qt::ToolTipRole).toString().endsWith(QLatin1String(" - on the current kit line"));
+            if (bold != noted)
+                qWarning("row %d: bold and tooltip differ", row);
+            if (bold && noted)
+                gages << model->index(row, 1).data().toInt();
+        }
+        return gages;
+    };
+    QCOMPARE(marked(), QList<int>{2});
     QVERIFY(library.locate(QStringLiteral("gage_id"), 3));
+    QSignalSpy answers(&window, &TGageChoice::answered);
     QTest::mouseClick(window.substituteButton(), Qt::LeftButton);
     const auto kits = TestDatabases::Database::PartPrograms;
     QCOMPARE(data.db.scalar(kits, QStringLiteral("select T_LINK from gages where S_COUNTER = 11")).toInt(), 3);
     QCOMPARE(data.db.scalar(kits, QStringLiteral("select Suffix from gages where S_COUNTER = 11")).toString(),
              QStringLiteral("B"));
+    QCOMPARE(marked(), QList<int>{3});
+    QCOMPARE(library.asInteger(QStringLiteral("gage_id")), 2);
+    QCOMPARE(answers.last().first().toString(), QStringLiteral("Substituted SN-2 B for A on 100-200 OP 10"));
+
+    // A refusal is a warning.
+    QVERIFY(kitLines.locate(QStringLiteral("S_COUNTER"), 10)); // SN-1
+    data.prompt.messages.clear();
+    window.AdvToolBarButton2Click();
+    QCOMPARE(data.prompt.warnings, QStringList{QStringLiteral("Not the Same GageSN\nCan't Change it")});
+    QCOMPARE(marked(), QList<int>{}); // SN-1's gage is not among the SN-2 gages
 
     // Refresh re-reads with the wait cursor, keeping the filter.
     data.prompt.busy.clear();

@@ -3,6 +3,8 @@
 
 #include "config/IniFile.h"
 #include "grid/DataGrid.h"
+#include "grid/GridFilterStrip.h"
+#include "grid/GridHeaderView.h"
 #include "grid/GridTreeView.h"
 #include "library/TFindGage.h"
 #include "library/TGageChoice.h"
@@ -23,6 +25,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -95,6 +98,10 @@ private slots:
     void resetColumns_data();
     void resetColumns();
     void filterRowAndRefresh();
+    void refreshClearsTheFilterInForce();
+    void groupRowDisablesKitCommands_data();
+    void groupRowDisablesKitCommands();
+    void commandsAnswerInTheStatusBar();
     void readOnlyMode_data();
     void readOnlyMode();
     void refreshTimer();
@@ -306,8 +313,9 @@ void TestMainWindow::storedGeometry_data()
     QTest::newRow("no geometry keys") << QByteArray() << QSize(610, 480) << 200;
     QTest::newRow("stored") << QByteArray("[Morvale]\nHeight=700\nWidth=900\nSplitter=300\n") << QSize(900, 700)
                             << 300;
+    // The window's minimum size holds; a stored master height below the grid's minimum is kept as it is.
     QTest::newRow("below the minimum") << QByteArray("[Morvale]\nHeight=300\nWidth=200\nSplitter=20\n")
-                                       << QSize(500, 400) << 100;
+                                       << QSize(500, 400) << 20;
 }
 
 void TestMainWindow::storedGeometry()
@@ -328,6 +336,10 @@ void TestMainWindow::storedGeometry()
     QCOMPARE(form.size(), size);
     QCOMPARE(form.masterGridHeight(), master);
     QVERIFY(!form.ui().Timer1->isActive());
+    // The close writes the height back as it was applied.
+    form.close();
+    QCOMPARE(IniFile(f.program.configFilePath()).readInteger(QStringLiteral("Morvale"), QStringLiteral("Splitter"), 0),
+             master);
 }
 
 void TestMainWindow::resizeRule_data()
@@ -598,9 +610,194 @@ void TestMainWindow::filterRowAndRefresh()
     QCOMPARE(f.programs().recordCount(), 0);
     QCOMPARE(script.openings(), 0);
 
-    form.ui().AdvToolBarButton6->click(); // "Refesh": the full list, the filter row keeps its text
+    form.ui().AdvToolBarButton6->click(); // "Refesh": the full list, and no condition claims otherwise
     QCOMPARE(f.programs().recordCount(), 3);
-    QCOMPARE(master->filterRowText(QStringLiteral("cxGrid1DBTableView1T_MACHINE")), QStringLiteral("M1' or 1=1 --"));
+    QCOMPARE(master->filterRowText(QStringLiteral("cxGrid1DBTableView1T_MACHINE")), QString());
+}
+
+// Refresh reloads without a condition, so it drops the grid's conditions too: a filter row text and a
+// drop-down choice in force afterwards would claim a filter the list does not obey. While conditions are
+// in force with the filter row hidden, the strip under the grid names them; its button clears them.
+void TestMainWindow::refreshClearsTheFilterInForce()
+{
+    MainWindowFixture f;
+    QVERIFY(f.create());
+    TForm1& form = f.open();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    DataGrid* master = form.masterGrid();
+    const QString partNumber = QStringLiteral("cxGrid1DBTableView1P_PART_NUMBER");
+    const QString machine = QStringLiteral("cxGrid1DBTableView1T_MACHINE");
+    GridFilterStrip* strip = master->filterStrip();
+    const auto setConditions = [&] {
+        master->setFilterRowText(partNumber, QStringLiteral("100"));
+        master->setDropDownFilter(machine, master->dropDownItems(machine).first()); // M1
+        QCOMPARE(f.programs().recordCount(), 1);
+    };
+
+    form.AdvToolBarButton5Click();
+    setConditions();
+    QVERIFY(strip->isHidden()); // the filter row shows the text, the funnel the choice
+    form.AdvToolBarButton5Click();
+    QVERIFY(strip->isVisible());
+    QCOMPARE(strip->text(), QStringLiteral("Filtered: Part # begins with 100; Machine: M1"));
+
+    form.ui().Refresh1->trigger();
+    QCOMPARE(f.programs().recordCount(), 3);
+    QCOMPARE(master->filterRowText(partNumber), QString());
+    QVERIFY(master->header()->filterEditor(master->columnOf(partNumber))->text().isEmpty());
+    QVERIFY(!master->hasDropDownFilter(machine));
+    QVERIFY(master->filterCondition().isEmpty());
+    QVERIFY(strip->isHidden());
+    QCOMPARE(form.statusBar()->currentMessage(),
+             QStringLiteral("Refreshed: all 3 part programs with kits; the filter was cleared"));
+    // Clearing a text afterwards brings nothing back.
+    QSignalSpy reloads(master, &DataGrid::filterConditionChanged);
+    master->setFilterRowText(partNumber, QString());
+    QCOMPARE(reloads.size(), 0);
+    QCOMPARE(f.programs().recordCount(), 3);
+
+    setConditions();
+    strip->button()->click();
+    QCOMPARE(f.programs().recordCount(), 3);
+    QVERIFY(!master->hasDropDownFilter(machine));
+    QVERIFY(strip->isHidden());
+    QCOMPARE(form.statusBar()->currentMessage(), QStringLiteral("Showing all 3 part programs with kits"));
+}
+
+// While a group row is current in the master grid, the kit commands act on nothing and are disabled, and
+// the kit grid's lines (of a program the user does not see marked) are shown disabled; in the kit grid, a
+// group row disables the kit-line commands. Read-only mode still holds once a program row is current again.
+void TestMainWindow::groupRowDisablesKitCommands_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("read and write") << false;
+    QTest::newRow("read-only") << true;
+}
+
+void TestMainWindow::groupRowDisablesKitCommands()
+{
+    QFETCH(bool, readOnly);
+    MainWindowFixture f;
+    QVERIFY(f.create());
+    f.program.config.ReadOnly = readOnly;
+    TForm1& form = f.open();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* alternates = new TGageChoice(&form.dataStore(), f.prompt, f.program.config, &form);
+    MainWindowPeers peers;
+    peers.gageChoice = alternates;
+    form.setPeers(peers);
+    const QStringList kitCommands{"AdvToolBarButton4", "PrintReport1", "PreviewReport1", "CustomItem3", "CustomItem4",
+                                  "CustomItem5",       "CustomItem6",  "CustomItem1",    "CustomItem2"};
+    const QStringList lineCommands{"CustomItem1", "CustomItem2"};
+
+    DataGrid* master = form.masterGrid();
+    master->setGroupIndex(QStringLiteral("cxGrid1DBTableView1T_MACHINE"), 0); // M1: 050-100, 100-200; M2: 100-300
+    QVERIFY(f.programs().locate(QStringLiteral("P_ID"), 2));
+    master->view()->setFocus();
+    QTest::keyClick(master->view(), Qt::Key_Home, Qt::ControlModifier);
+    QVERIFY(master->isGroupRowCurrent());
+    QCOMPARE(f.currentProgram(), 2); // the dataset stays on a program of another machine's group
+    for (const QString& name : kitCommands)
+        QVERIFY2(!isEnabled(form, name), qPrintable(name));
+    QVERIFY(!isEnabled(form, QStringLiteral("AdvToolBarButton2")));
+    QVERIFY(!isEnabled(form, QStringLiteral("AdvToolBarButton3")));
+    QVERIFY(!form.kitGrid()->isEnabled());
+
+    // Called all the same (a shortcut, a script), the commands change nothing.
+    const auto status = [&f](int program) {
+        return f.db.scalar(test::TestDatabases::Database::PartPrograms,
+                           QStringLiteral("select P_CHECKED_OUT from programs where P_ID = %1").arg(program)).toInt();
+    };
+    form.AdvToolBarButton2Click();
+    form.CustomItem5Click();
+    form.CustomItem1Click();
+    QCOMPARE(status(2), 1);
+    QVERIFY(!alternates->isVisible());
+
+    // A program row current again: the kit commands are back, Check Out and Check In as the mode allows.
+    QTest::keyClick(master->view(), Qt::Key_End); // 100-300, the last row of the open group M2
+    QVERIFY(!master->isGroupRowCurrent());
+    QCOMPARE(f.currentProgram(), 2);
+    for (const QString& name : kitCommands)
+        QVERIFY2(isEnabled(form, name), qPrintable(name));
+    QCOMPARE(isEnabled(form, QStringLiteral("AdvToolBarButton2")), !readOnly);
+    QCOMPARE(isEnabled(form, QStringLiteral("AdvToolBarButton3")), !readOnly);
+    QVERIFY(form.kitGrid()->isEnabled());
+
+    // The kit grid grouped (by a stored layout): its group rows disable the kit-line commands only.
+    DataGrid* kit = form.kitGrid();
+    kit->setGroupIndex(QStringLiteral("cxGrid2DBTableView1GageSN"), 0);
+    kit->view()->setFocus();
+    QTest::keyClick(kit->view(), Qt::Key_Home, Qt::ControlModifier);
+    QVERIFY(kit->isGroupRowCurrent());
+    for (const QString& name : kitCommands)
+        QCOMPARE(isEnabled(form, name), !lineCommands.contains(name));
+    QCOMPARE(isEnabled(form, QStringLiteral("AdvToolBarButton2")), !readOnly);
+    form.CustomItem1Click();
+    QVERIFY(!alternates->isVisible());
+}
+
+// Every command says what it did in a temporary message of the status bar; the panels show again after it.
+void TestMainWindow::commandsAnswerInTheStatusBar()
+{
+    MainWindowFixture f;
+    QVERIFY(f.create());
+    // Program 1's SN-2 A (gage 2) is out with program 2: check-out gives the line the copy B.
+    QVERIFY(f.db.exec(test::TestDatabases::Database::GageLibrary,
+                      QStringLiteral("update gagemaster set CheckedOut = 1, CheckedOutKit = 2 where gage_id = 2")));
+    TForm1& form = f.open();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QStatusBar* bar = form.statusBar();
+    QVERIFY(f.programs().locate(QStringLiteral("P_ID"), 1));
+
+    form.ui().AdvToolBarButton2->click();
+    QCOMPARE(bar->currentMessage(), QStringLiteral("Checked out 100-200 OP 10: 2 lines at the machine, SN-2 A replaced "
+                                                   "by B (A is out with 100-300 OP 20), 1 line not in the library"));
+    QVERIFY(!form.ui().statusPanels[0]->isVisible()); // the message shows over the panels
+    // A menu item passed over (it has no status tip) leaves the answer.
+    QStatusTipEvent passedOver{QString()};
+    QApplication::sendEvent(&form, &passedOver);
+    QVERIFY(bar->currentMessage().startsWith(QLatin1String("Checked out 100-200 OP 10")));
+    form.ui().AdvToolBarButton3->click();
+    QCOMPARE(bar->currentMessage(), QStringLiteral("Checked in 100-200 OP 10: 3 lines back in the crib"));
+
+    form.ui().AdvEditBtn1->setText(QStringLiteral("X"));
+    form.AdvEditBtn1ClickBtn();
+    QCOMPARE(bar->currentMessage(), QStringLiteral("No part number starts with 'X'"));
+    QCOMPARE(f.currentProgram(), 1);
+
+    // Find Gage: the answer, the strip naming the search, and the part-number box emptied.
+    auto* dialog = new TFindGage(-1, &form);
+    MainWindowPeers peers;
+    peers.findGage = dialog;
+    form.setPeers(peers);
+    ModalScript script;
+    script.then([](QWidget* window) {
+        window->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("SN-2"));
+        window->findChild<QPushButton*>(QStringLiteral("AdvGlowButton1"))->click();
+    });
+    form.ui().FindGage1->trigger();
+    QVERIFY(script.allStepsRun());
+    QCOMPARE(bar->currentMessage(), QStringLiteral("Find Gage: 1 program uses SN-2 (Refresh shows all)"));
+    QCOMPARE(form.masterGrid()->filterStrip()->text(), QStringLiteral("Programs using gage SN-2 - Refresh shows all"));
+    QVERIFY(form.masterGrid()->filterStrip()->isVisible());
+    QVERIFY(form.ui().AdvEditBtn1->text().isEmpty());
+    form.ui().AdvEditBtn1->setText(QStringLiteral("05"));
+    form.AdvEditBtn1ClickBtn();
+    QCOMPARE(bar->currentMessage(),
+             QStringLiteral("No part number starts with '05' in the Find Gage result (Refresh shows all)"));
+
+    // The strip's button ends the search, as Refresh does.
+    form.masterGrid()->filterStrip()->button()->click();
+    QCOMPARE(f.programs().recordCount(), 3);
+    QVERIFY(form.masterGrid()->filterStrip()->isHidden());
+
+    bar->clearMessage();
+    QVERIFY(form.ui().statusPanels[0]->isVisible());
+    QCOMPARE(form.ui().statusPanels[0]->text(), QStringLiteral("Access"));
 }
 
 void TestMainWindow::readOnlyMode_data()

@@ -324,8 +324,24 @@ Allowed allowedFor(const Command& c)
 
 enum class Outcome { Done, Refused, NothingChanged, Unexpected };
 
-// Sorts a command's end by its exit status and standard error; detail receives the refusal's message or
-// the kind of "nothing was changed".
+// How the one line begins that a done command prints on standard error to say what it did.
+QLatin1String summaryStart(Kind kind)
+{
+    switch (kind) {
+    case Kind::CheckOut:
+    case Kind::GageCheckOut:
+        return QLatin1String("Checked out ");
+    case Kind::CheckIn:
+    case Kind::GageCheckIn:
+        return QLatin1String("Checked in ");
+    case Kind::Substitute:
+        break;
+    }
+    return QLatin1String("Substituted ");
+}
+
+// Sorts a command's end by its exit status and standard error (a done command's holds only the line that
+// says what it did); detail receives the refusal's message or the kind of "nothing was changed".
 Outcome outcomeOf(const Command& c, QString& detail)
 {
     if (c.crashed)
@@ -340,8 +356,11 @@ Outcome outcomeOf(const Command& c, QString& detail)
     }
     const Allowed allowed = allowedFor(c);
     switch (c.exit) {
-    case 0:
-        return allowed.done && err.isEmpty() ? Outcome::Done : Outcome::Unexpected;
+    case 0: {
+        const bool saysWhatItDid = err.startsWith(summaryStart(c.kind)) && err.count(QLatin1Char('\n')) == 1 &&
+                                   err.endsWith(QLatin1Char('\n'));
+        return allowed.done && saysWhatItDid ? Outcome::Done : Outcome::Unexpected;
+    }
     case 1:
         detail = err.chopped(err.endsWith(QLatin1Char('\n')) ? 1 : 0);
         return allowed.refusals.contains(detail) ? Outcome::Refused : Outcome::Unexpected;

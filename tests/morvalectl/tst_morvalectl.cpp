@@ -826,6 +826,9 @@ void TestMorvaleCtl::kitCommands()
     Result r = demo.run({QStringLiteral("checkout"), p});
     QVERIFY2(r.exit == 0, qPrintable(describe(r)));
     QVERIFY(r.lines.isEmpty());
+    // What it did goes to standard error, as the main window's status bar says it.
+    QVERIFY2(r.err.startsWith(QLatin1String("Checked out ")) && r.err.contains(QLatin1String(" at the machine")),
+             qPrintable(r.err));
     QCOMPARE(status(program), 1);
     QCOMPARE(gageState(gage), (std::pair{1, program}));
     Listing lines = parse(demo.run({QStringLiteral("kit"), p}));

@@ -120,8 +120,6 @@ void save(QWidget& window, const QString& path, QRect area = {})
         std::printf("%s\n", qPrintable(path));
 }
 
-const QSize kDefaultAlternatesSize = TGageChoice::kInitialClientSize;
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -185,7 +183,7 @@ int main(int argc, char** argv)
     store.kitLines()->locate(QStringLiteral("S_COUNTER"), 11);
     alternates.alternates()->chooseAlternate();
     store.library()->locate(QStringLiteral("gage_id"), 3);
-    alternates.resize(kDefaultAlternatesSize);
+    alternates.resize(alternates.firstSize());
     save(alternates, out.filePath(QStringLiteral("alternates-sn2.png")));
 
     alternates.popupMenu()->popup(alternates.mapToGlobal(QPoint(120, 90)));

@@ -7,12 +7,17 @@
 
 namespace morvale::test {
 
-// A UserPrompt that records what it was asked: every notice in messages, every question in questions
-// (answered from answers in order, then No), and the busy cursor switches in busy.
+// A UserPrompt that records what it was asked: every notice in messages (warnings also in warnings), every
+// question in questions (answered from answers in order, then No), and the busy cursor switches in busy.
 class RecordingPrompt final : public UserPrompt
 {
 public:
     void message(const QString& text) override { messages << text; }
+    void warning(const QString& text) override
+    {
+        messages << text;
+        warnings << text;
+    }
     bool confirm(const QString& question) override
     {
         questions << question;
@@ -20,7 +25,8 @@ public:
     }
     void setBusy(bool on) override { busy << on; }
 
-    QStringList messages;
+    QStringList messages; // warnings among them
+    QStringList warnings;
     QStringList questions;
     QList<bool> answers;
     QList<bool> busy;

@@ -29,6 +29,7 @@ private slots:
     void runGuardedShowsWhatWasThrown();
 
     void messageIsPlainAndCentred();
+    void warningHasTheWarningIcon();
     void confirmProceedsOnlyOnYes_data();
     void confirmProceedsOnlyOnYes();
     void busyCursor();
@@ -133,6 +134,19 @@ void TestUi::messageIsPlainAndCentred()
                             .arg(answer.geometry.y())
                             .arg(answer.geometry.width())
                             .arg(answer.geometry.height())));
+}
+
+// A refusal is the same box with the warning sign.
+void TestUi::warningHasTheWarningIcon()
+{
+    TeMessageBox prompt(&m_window);
+    ModalAnswer answer;
+    prompt.warning(QStringLiteral("This Tool is Already Checked Out"));
+    QCOMPARE(answer.count, 1);
+    QCOMPARE(answer.text, QStringLiteral("This Tool is Already Checked Out"));
+    QCOMPARE(answer.objectName, QStringLiteral("TeMessage1"));
+    QCOMPARE(answer.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    QCOMPARE(answer.icon, QMessageBox::Warning);
 }
 
 void TestUi::confirmProceedsOnlyOnYes_data()

@@ -13,6 +13,11 @@ class ScriptedPrompt final : public UserPrompt
 {
 public:
     void message(const QString& text) override { messages << text; }
+    void warning(const QString& text) override
+    {
+        messages << text;
+        warnings << text;
+    }
     bool confirm(const QString& question) override
     {
         questions << question;
@@ -20,7 +25,8 @@ public:
     }
     void setBusy(bool on) override { busyCalls << on; }
 
-    QStringList messages;
+    QStringList messages; // warnings among them
+    QStringList warnings;
     QStringList questions;
     QList<bool> answers; // given in order to the questions; No once used up
     QList<bool> busyCalls;

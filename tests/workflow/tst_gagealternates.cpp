@@ -117,9 +117,11 @@ void TestGageAlternates::substitute()
     QCOMPARE(f.lineValue(11, QStringLiteral("GageLocation")).toString(), QStringLiteral("Drawer-9"));
     QCOMPARE(f.lineValue(11, QStringLiteral("checkedoutdate")), f.gageValue(3, QStringLiteral("CheckedOutDate")));
     QVERIFY(f.prompt.messages.isEmpty());
-    // Afterwards the library shows every gage of the serial, the chosen one current.
+    // Afterwards the library shows every gage of the serial, the first of them current as after any new
+    // filter (the alternates window marks the one the line links).
     QCOMPARE(f.library().recordCount(), 2);
-    QCOMPARE(f.library().asInteger(QStringLiteral("gage_id")), 3);
+    QCOMPARE(f.library().asInteger(QStringLiteral("gage_id")), 2);
+    QCOMPARE(f.workflow().alternates().lastSummary(), QStringLiteral("Substituted SN-2 B for A on 100-200 OP 10"));
 }
 
 void TestGageAlternates::substituteRefused_data()
@@ -159,6 +161,8 @@ void TestGageAlternates::substituteRefused()
     QCOMPARE(f.workflow().alternates().substitute(), CommandResult::Refused);
 
     QCOMPARE(f.prompt.messages, QStringList{message});
+    QCOMPARE(f.prompt.warnings, QStringList{message}); // shown with the warning sign
+    QVERIFY(f.workflow().alternates().lastSummary().isEmpty());
     QCOMPARE(f.mismatches(QStringLiteral("P1=0 L11=0@2 G2=0/0 G3=") + gageBefore), QString());
     QCOMPARE(f.lineValue(11, QStringLiteral("Suffix")).toString(), QStringLiteral("A"));
     QCOMPARE(f.library().filter(), filter);
@@ -329,6 +333,7 @@ void TestGageAlternates::jumpToKit_data()
         newBackendRow(backend, "negative kit") << QStringLiteral("G1 CheckedOutKit=-1") << 1 << CommandResult::Refused << 3 << noKit;
         newBackendRow(backend, "program not listed")
             << QStringLiteral("G1 CheckedOutKit=4") << 1 << CommandResult::NothingToDo << 3 << QStringList();
+        newBackendRow(backend, "empty list reads as kit 0") << QString() << 0 << CommandResult::Refused << 3 << noKit;
     }
 }
 
@@ -344,6 +349,11 @@ void TestGageAlternates::jumpToKit()
     WorkflowFixture f;
     QVERIFY2(f.start(backend, changes), qPrintable(f.errorText()));
     QVERIFY(f.select(3, 0, gage));
+    if (gage == 0) { // no gage has id 0: the list is empty
+        f.library().setFilter(QStringLiteral("gage_id = 0"));
+        f.library().setFiltered(true);
+        QVERIFY(f.library().isEmpty());
+    }
 
     QCOMPARE(f.workflow().alternates().jumpToKit(), result);
 

@@ -34,6 +34,8 @@ private slots:
     void checkIn();
     void locationCommands_data();
     void locationCommands();
+    void summaries_data();
+    void summaries();
     void twoWorkstations_data();
     void twoWorkstations();
 };
@@ -274,6 +276,81 @@ void TestKitWorkflow::locationCommands()
                               .arg(linesAfter[1])
                               .arg(linesAfter[2])),
              QString());
+}
+
+// What each command says it did: the lines by where they ended, and for check-out the copies given in place
+// of a linked gage with where that gage is, its holder named also when the list does not show it.
+void TestKitWorkflow::summaries_data()
+{
+    addBackendColumn();
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("program"); // 0: the list holds no program
+    QTest::addColumn<QString>("changes");
+    QTest::addColumn<QString>("text"); // empty: no summary, nothing was done
+    struct Case
+    {
+        const char* name;
+        const char* command;
+        int program;
+        const char* changes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"check-out, a copy in place of a gage out with another kit", "checkOut", 1,
+         "L12 T_LINK=42; G2 CheckedOut=1 CheckedOutKit=2",
+         "Checked out 100-200 OP 10: 3 lines at the machine, SN-2 A replaced by B (A is out with 100-300 OP 20)"},
+        {"check-out, the holder is not in the list", "checkOut", 1, "L12 T_LINK=42; G2 CheckedOut=1 CheckedOutKit=4",
+         "Checked out 100-200 OP 10: 3 lines at the machine, SN-2 A replaced by B (A is out with 999-999 OP 10)"},
+        {"check-out, gages out by hand and permanent elsewhere", "checkOut", 1,
+         "L12 T_LINK=42; G1 CheckedOut=18 Machine=M2; G2 CheckedOut=1 CheckedOutKit=0; "
+         "+G9 GageSN=SN-1 Suffix=C CheckedOut=0 CheckedOutKit=0",
+         "Checked out 100-200 OP 10: 3 lines at the machine, SN-1 #1 replaced by C (#1 is a permanent gage of M2), "
+         "SN-2 A replaced by B (A is out with no kit)"},
+        {"check-out, no free copy and no library gage", "checkOut", 1,
+         "G2 CheckedOut=1 CheckedOutKit=2; G3 CheckedOut=1 CheckedOutKit=2",
+         "Checked out 100-200 OP 10: 1 line at the machine, 1 line without a free copy, 1 line not in the library"},
+        {"check-in keeps a permanent gage at the machine", "checkIn", 3, "G6 CheckedOutKit=3",
+         "Checked in 050-100 OP 10: 1 line back in the crib, 1 permanent gage stays at the machine"},
+        {"to machine with a used line", "toMachine", 1, "L10 CheckedOut=1; L11 CheckedOut=2",
+         "Moved 100-200 OP 10 to the machine: 1 line at the machine, 1 line without a gage, 1 line not checked out"},
+        {"to crib, incomplete", "toCribIncomplete", 3, "",
+         "Moved 050-100 OP 10 to the crib, incomplete: 1 line in the crib, 1 permanent gage"},
+        {"no program in the list", "checkOut", 0, "", ""},
+    };
+    for (const QString& backend : backendTags()) {
+        for (const Case& c : cases)
+            newBackendRow(backend, c.name) << QString::fromLatin1(c.command) << c.program
+                                           << QString::fromLatin1(c.changes) << QString::fromLatin1(c.text);
+    }
+}
+
+void TestKitWorkflow::summaries()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, command);
+    QFETCH(int, program);
+    QFETCH(QString, changes);
+    QFETCH(QString, text);
+
+    WorkflowFixture f;
+    QVERIFY2(f.start(backend, changes), qPrintable(f.errorText()));
+    if (program > 0)
+        QVERIFY(f.select(program));
+    else
+        f.store().ReloadProgramList(QStringLiteral("`P_ID` = 0"));
+
+    KitWorkflow& workflow = f.workflow();
+    const QHash<QString, std::function<std::optional<KitCommandSummary>()>> commands{
+        {QStringLiteral("checkOut"), [&workflow] { return workflow.checkOut(); }},
+        {QStringLiteral("checkIn"), [&workflow] { return workflow.checkIn(); }},
+        {QStringLiteral("toMachine"), [&workflow] { return workflow.toMachine(); }},
+        {QStringLiteral("toCribIncomplete"), [&workflow] { return workflow.toCribIncomplete(); }},
+    };
+    const std::optional<KitCommandSummary> summary = commands.value(command)();
+
+    QCOMPARE(summary.has_value(), !text.isEmpty());
+    if (summary)
+        QCOMPARE(summary->text(), text);
 }
 
 // Workstation B checks out program 3 while A is in the middle of checking out program 1, both wanting the same

@@ -276,7 +276,8 @@ void TestServerLoss::serverKilledDuringLoop()
         std::optional<DataError> error;
         qint64 ms = 0;
     };
-    const auto command = [&](void (KitWorkflow::*run)(), int programId) {
+    using KitCommand = std::optional<KitCommandSummary> (KitWorkflow::*)();
+    const auto command = [&](KitCommand run, int programId) {
         Outcome outcome;
         QElapsedTimer timer;
         timer.start();
@@ -327,7 +328,7 @@ void TestServerLoss::serverKilledDuringLoop()
 
     // The outage: every command fails the same way.
     QList<qint64> outageMs;
-    const std::pair<void (KitWorkflow::*)(), int> outage[] = {{&KitWorkflow::checkIn, 1},
+    const std::pair<KitCommand, int> outage[] = {{&KitWorkflow::checkIn, 1},
                                                               {&KitWorkflow::checkOut, 2},
                                                               {&KitWorkflow::toCrib, 3},
                                                               {&KitWorkflow::checkOut, 1}};

@@ -585,7 +585,7 @@ void MorvaleCtl::kitCommand()
     requireWritable();
     connect();
     selectProgram(programId);
-    const QHash<QString, void (KitWorkflow::*)()> commands = {
+    const QHash<QString, std::optional<KitCommandSummary> (KitWorkflow::*)()> commands = {
         {QStringLiteral("checkout"), &KitWorkflow::checkOut},
         {QStringLiteral("checkin"), &KitWorkflow::checkIn},
         {QStringLiteral("to-machine"), &KitWorkflow::toMachine},
@@ -593,7 +593,9 @@ void MorvaleCtl::kitCommand()
         {QStringLiteral("to-crib"), &KitWorkflow::toCrib},
         {QStringLiteral("to-crib-incomplete"), &KitWorkflow::toCribIncomplete},
     };
-    (m_workflow.get()->*commands.value(m_command))();
+    // What the command did, as the main window's status bar says it.
+    if (const auto summary = (m_workflow.get()->*commands.value(m_command))())
+        m_err << summary->text() << Qt::endl;
 }
 
 void MorvaleCtl::substitute()
@@ -614,6 +616,7 @@ void MorvaleCtl::substitute()
         throw CtlFailure(CtlExit::Refused, QStringLiteral("the library has no gage with gage_id %1").arg(gageId));
     }
     finish(m_workflow->alternates().substitute());
+    m_err << m_workflow->alternates().lastSummary() << Qt::endl;
 }
 
 void MorvaleCtl::gageCommand()
@@ -626,6 +629,7 @@ void MorvaleCtl::gageCommand()
     }
     GageAlternates& alternates = m_workflow->alternates();
     finish(m_command == QLatin1String("gage-checkin") ? alternates.checkInGage() : alternates.checkOutGage());
+    m_err << alternates.lastSummary() << Qt::endl;
 }
 
 void MorvaleCtl::jumpToKit()
