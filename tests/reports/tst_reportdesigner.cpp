@@ -122,12 +122,12 @@ void tst_ReportDesigner::saveKeepsBackupAndRoundTrips()
     // A text in the summary, typed into the panel, made bold and centred.
     designer.selectBand(ReportBand::Kind::Summary);
     const auto [band, index] = designer.addElement(ReportElement::Kind::Text);
-    QCOMPARE(band, ReportBand::Kind::Summary);
+    QCOMPARE(designer.report().bands.at(band).kind, ReportBand::Kind::Summary);
     auto* text = designer.findChild<QLineEdit*>(QStringLiteral("TextEdit"));
     text->setText(QStringLiteral("Checked by:"));
     emit text->editingFinished();
     designer.findChild<QCheckBox*>(QStringLiteral("BoldCheck"))->setChecked(true);
-    const ReportElement& added = designer.report().band(band)->elements.at(index);
+    const ReportElement& added = designer.report().bands.at(band).elements.at(index);
     QCOMPARE(added.text, QStringLiteral("Checked by:"));
     QVERIFY(added.bold);
 
@@ -221,12 +221,12 @@ void tst_ReportDesigner::fieldFromSortedDataFieldList()
 
     list->setCurrentRow(1);
     const auto [band, index] = designer.addElement(ReportElement::Kind::Field);
-    QCOMPARE(band, ReportBand::Kind::Detail);
-    QCOMPARE(designer.report().band(band)->elements.at(index).field, QStringLiteral("gagetable2.GageSN"));
+    QCOMPARE(designer.report().bands.at(band).kind, ReportBand::Kind::Detail);
+    QCOMPARE(designer.report().bands.at(band).elements.at(index).field, QStringLiteral("gagetable2.GageSN"));
 
     // Picking another entry binds the selected field to it.
     emit list->itemClicked(list->item(2));
-    QCOMPARE(designer.report().band(band)->elements.at(index).field, QStringLiteral("ProgQuery.P_ID"));
+    QCOMPARE(designer.report().bands.at(band).elements.at(index).field, QStringLiteral("ProgQuery.P_ID"));
 }
 
 void tst_ReportDesigner::mouseMovesElementInsideItsBand()
