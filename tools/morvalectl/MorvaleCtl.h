@@ -58,6 +58,7 @@ private:
     void gageCommand();
     void jumpToKit();
     void check();
+    void runReport();
 
     QStringList m_arguments;
     QTextStream& m_out;
