@@ -97,7 +97,10 @@ QString formatSection(double value, const QString& section)
     }
 
     const bool negative = value < 0;
-    QString digits = QString::number(std::abs(value), 'f', maxDecimals);
+    // Rounded as the value is written (0.995 to 1.00), not as its nearest binary number falls (0.99499..).
+    const double scale = std::pow(10.0, maxDecimals);
+    const double scaled = QString::number(std::abs(value) * scale, 'g', 15).toDouble();
+    QString digits = QString::number(std::round(scaled) / scale, 'f', maxDecimals);
     QString whole = digits.section(QLatin1Char('.'), 0, 0);
     QString fraction = digits.section(QLatin1Char('.'), 1);
     while (fraction.size() > minDecimals && fraction.endsWith(QLatin1Char('0')))

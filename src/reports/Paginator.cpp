@@ -38,11 +38,17 @@ void Paginator::startPage()
         if (m_footer)
             m_limit = m_content.bottom() - m_footer->height;
     }
-    if (m_pageBands.top) {
-        for (const LaidOutBand& band : m_pageBands.top(number))
-            put(band);
+    if (number == 1 && m_pageBands.title) {
+        if (const std::optional<LaidOutBand> title = m_pageBands.title())
+            put(*title);
     }
-    m_bodyTop = m_y;
+    m_headers = 0;
+    if (m_pageBands.top) {
+        for (const LaidOutBand& band : m_pageBands.top(number)) {
+            put(band);
+            m_headers += band.height;
+        }
+    }
     if (room() < kLeastBody) {
         throw ReportError(QStringLiteral("The report's title, page header, column header and page footer fill the "
                                          "whole page %1: nothing else fits on it. Make them lower.")
@@ -84,9 +90,10 @@ void Paginator::place(LaidOutBand band, double keepWith)
         m_bodyOnPage = true;
         return;
     }
-    // A band an empty page can hold goes there whole; a taller one starts here and goes on over pages.
-    const double emptyPageRoom = m_limit - m_bodyTop;
-    if (m_bodyOnPage && band.height + keepWith <= emptyPageRoom + kEpsilon) {
+    // A band an empty page can hold goes there whole; a taller one starts here and goes on over pages. The
+    // next page has no title, and as much page header and footer as this one.
+    const double emptyPageRoom = m_limit - m_content.top() - m_headers;
+    if (band.height + keepWith <= emptyPageRoom + kEpsilon && room() < emptyPageRoom - kEpsilon) {
         finishPage();
         startPage();
         put(band);

@@ -20,7 +20,9 @@ class Paginator final
 public:
     struct PageBands
     {
-        // The bands at the top of a page, in order, and its page footer; called once per page as it starts.
+        // The title (first page only), the bands at the top of a page in order (page header, column header)
+        // and its page footer; called as the page starts.
+        std::function<std::optional<LaidOutBand>()> title;
         std::function<QList<LaidOutBand>(int pageNumber)> top;
         std::function<std::optional<LaidOutBand>(int pageNumber)> footer;
     };
@@ -52,7 +54,7 @@ private:
     std::optional<LaidOutBand> m_footer;
     int m_finished = 0;
     double m_y = 0;
-    double m_bodyTop = 0;
+    double m_headers = 0; // height of the page header and column header of this page
     double m_limit = 0;
     bool m_bodyOnPage = false;
 };

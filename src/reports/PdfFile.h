@@ -26,6 +26,7 @@ public:
     void addPage(ReportPageContent page) override;
     // Ends the file; false with the reason in plain words when it could not be written.
     bool commit(QString* error);
+    int pageCount() const { return m_pages; }
 
     // The name with ".pdf" added when it has another extension or none.
     static QString withPdfExtension(const QString& path);

@@ -84,11 +84,15 @@ public:
         }
         m_builder = std::make_unique<BandBuilder>(report, m_compiled, m_context, m_scripts.get(), config, userDataDir);
         Paginator::PageBands pageBands;
-        pageBands.top = [this](int page) {
+        pageBands.title = [this]() -> std::optional<LaidOutBand> {
+            const int index = m_report.bandIndex(ReportBand::Kind::Title);
+            return index < 0 ? std::nullopt : buildWith(index, m_detail);
+        };
+        pageBands.top = [this](int) {
             QList<LaidOutBand> top;
-            for (ReportBand::Kind kind : {ReportBand::Kind::Title, ReportBand::Kind::PageHeader, ReportBand::Kind::ColumnHeader}) {
+            for (ReportBand::Kind kind : {ReportBand::Kind::PageHeader, ReportBand::Kind::ColumnHeader}) {
                 const int index = m_report.bandIndex(kind);
-                if (index < 0 || (kind == ReportBand::Kind::Title && page != 1))
+                if (index < 0)
                     continue;
                 if (std::optional<LaidOutBand> band = buildWith(index, m_detail))
                     top.append(std::move(*band));
