@@ -20,6 +20,7 @@
 #include <QPdfWriter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,6 +96,7 @@ private slots:
     void paintsWhereLaidOut();
 
     void previewOpensMaximizedAndPrintsAllPages();
+    void previewExportsPdf();
     void previewRefusesWhatItCannotLoad_data();
     void previewRefusesWhatItCannotLoad();
     void dataFieldsSorted();
@@ -457,6 +459,58 @@ void tst_ReportRun::previewOpensMaximizedAndPrintsAllPages()
     }
     QVERIFY(open.isNull());
     QCOMPARE(engine.openPreviews().size(), 1);
+}
+
+void tst_ReportRun::previewExportsPdf()
+{
+    const QString dir = m_db->userDataDir();
+    QVERIFY(ReportFile::save(dir + QStringLiteral("Kit.qr2"),
+                             kitReport(QStringLiteral("gagetable2"), QStringLiteral("ProgQuery"), 110), false, nullptr));
+    selectProgram(1);
+    QWidget owner;
+    BandReportEngine engine(m_store.get(), m_db->config(), dir, &owner);
+    QVERIFY(engine.preview(QStringLiteral("Kit.qr2")));
+    ReportPreview* preview = engine.openPreviews().first();
+    QString chosen;
+    QString suggested;
+    QStringList messages;
+    preview->setSaveFileChooser([&](const QString& offered) {
+        suggested = offered;
+        return chosen;
+    });
+    preview->setMessageHandler([&](const QString& text) { messages << text; });
+    auto* exportAction = preview->findChild<QAction*>(QStringLiteral("ExportPdfAction"));
+    QVERIFY(exportAction != nullptr);
+
+    // The box offers the report's name; ".pdf" is added to a name without it.
+    chosen = dir + QStringLiteral("kit sheet");
+    exportAction->trigger();
+    QVERIFY(suggested.endsWith(QStringLiteral("/Kit.pdf")));
+    const QString written = dir + QStringLiteral("kit sheet.pdf");
+    QFile pdf(written);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QCOMPARE(pdfPageCount(pdf.readAll()), 2);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), written, QStringLiteral("-")});
+    QVERIFY2(text.waitForFinished(30000) && text.exitCode() == 0, "pdftotext (poppler-utils) is needed");
+    const QString pages = QString::fromUtf8(text.readAllStandardOutput());
+    for (const QString& expected : {QStringLiteral("Kit List"), QStringLiteral("100-200"), QStringLiteral("SN-1"),
+                                    QStringLiteral("Height gage"), QStringLiteral("End of kit")})
+        QVERIFY2(pages.contains(expected), qPrintable(expected));
+
+    // A name with its extension in capitals is kept; a file that cannot be written is said and not made.
+    chosen = dir + QStringLiteral("KIT.PDF");
+    exportAction->trigger();
+    QVERIFY(QFile::exists(chosen));
+    chosen = dir + QStringLiteral("no/such/folder/kit.pdf");
+    exportAction->trigger();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().contains(chosen), qPrintable(messages.first()));
+    QVERIFY(!QFile::exists(chosen));
+    // Cancelling the box writes nothing.
+    chosen.clear();
+    exportAction->trigger();
+    QCOMPARE(messages.size(), 1);
 }
 
 void tst_ReportRun::previewRefusesWhatItCannotLoad_data()
