@@ -10,6 +10,7 @@
 #include "reports/ReportDataSources.h"
 #include "reports/ReportError.h"
 #include "reports/ReportScriptHost.h"
+#include "reports/ReportSettings.h"
 #include "reports/ReportSource.h"
 #include "reports/RunContext.h"
 
@@ -75,7 +76,7 @@ public:
             for (const ReportElement& e : band.elements)
                 scripts = scripts || !e.script.trimmed().isEmpty();
         }
-        if (scripts) {
+        if (scripts && ReportSettings::program().scriptsEnabled) {
             ScriptReportApi::Access access;
             access.field = [this](const QString& name) { return m_context.field(name); };
             access.pageNumber = [this] { return m_context.pageNumber(); };

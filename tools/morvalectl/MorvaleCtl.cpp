@@ -154,6 +154,22 @@ QString MorvaleCtl::usage()
         "something), 2 usage error, 3 database error.\n");
 }
 
+QString MorvaleCtl::commandOf(const QStringList& arguments)
+{
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (!argument.startsWith(QLatin1String("--")) || argument == QLatin1String("--")) {
+            if (argument != QLatin1String("-h"))
+                return argument;
+            continue;
+        }
+        const QString name = argument.mid(2);
+        if (kValueOptions.contains(name))
+            ++i; // its value follows
+    }
+    return {};
+}
+
 int MorvaleCtl::run()
 {
     try {
