@@ -29,8 +29,9 @@ DesignerElementProperties::DesignerElementProperties(QWidget* parent)
     m_condition->setPlaceholderText(tr("always"));
     m_wordWrap->setObjectName(QStringLiteral("WordWrapCheck"));
     m_script->setObjectName(QStringLiteral("ElementScriptButton"));
-    m_color = colorButton(QStringLiteral("TextColorButton"), tr("Colour"), &ReportElement::color);
-    m_background = colorButton(QStringLiteral("BackgroundColorButton"), tr("Background"), &ReportElement::backgroundColor);
+    // Ink: the text's or the line's colour; fill: behind the element; frame: a border around it.
+    m_color = colorButton(QStringLiteral("TextColorButton"), tr("Ink"), &ReportElement::color);
+    m_background = colorButton(QStringLiteral("BackgroundColorButton"), tr("Fill"), &ReportElement::backgroundColor);
     m_border = colorButton(QStringLiteral("BorderColorButton"), tr("Frame"), &ReportElement::borderColor);
     auto* colours = new QHBoxLayout;
     colours->addWidget(m_color);

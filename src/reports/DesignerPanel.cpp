@@ -88,7 +88,7 @@ DesignerPanel::DesignerPanel(ReportDesigner& designer) : QWidget(&designer), m_d
     m_textEdit = new QLineEdit(m_elementGroup);
     m_textEdit->setObjectName(QStringLiteral("TextEdit"));
     m_textEdit->setToolTip(tr("A text (expressions in braces: {PAGENUMBER}), a picture file, or an expression"));
-    elementForm->addRow(tr("Text / file / expression:"), m_textEdit);
+    elementForm->addRow(tr("Text:"), m_textEdit);
     m_systemCombo = new QComboBox(m_elementGroup);
     m_systemCombo->setObjectName(QStringLiteral("SystemCombo"));
     m_systemCombo->addItem(tr("Date"), int(ReportElement::SystemValue::Date));

@@ -144,8 +144,14 @@ std::unique_ptr<ReportSource> ReportDataSources::openOne(const ReportDataset& d)
 
     auto dataset = std::make_unique<Dataset>(*db, d.name);
     try {
-        if (d.kind == ReportDataset::Kind::Table)
-            dataset->setTableName(d.table.trimmed());
+        if (d.kind == ReportDataset::Kind::Table) {
+            // "gages.gagemaster": a table of another database the connection reaches.
+            const QString table = d.table.trimmed();
+            const qsizetype dot = table.indexOf(QLatin1Char('.'));
+            if (dot > 0)
+                dataset->setDatabaseName(table.left(dot));
+            dataset->setTableName(table.mid(dot + 1));
+        }
         else
             dataset->setSql(SqlReadCheck::withoutTrailingSemicolon(d.sql), QString());
         // A table whose master is a dataset asks the database for each master row's rows; anything else

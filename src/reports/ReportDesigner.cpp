@@ -110,7 +110,7 @@ ReportDesigner::ReportDesigner(const QString& reportFile, const QStringList& dat
     scroll->setWidget(m_panel);
     splitter->addWidget(scroll);
     splitter->setStretchFactor(0, 1);
-    splitter->setSizes({880, 400});
+    splitter->setSizes({820, 460});
     layout->addWidget(splitter, 1);
 
     connect(m_scene, &QGraphicsScene::selectionChanged, this, [this] {

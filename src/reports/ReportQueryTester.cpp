@@ -1,6 +1,7 @@
 #include "reports/ReportQueryTester.h"
 
 #include "data/DataError.h"
+#include "data/DataStore.h"
 #include "data/DbConnection.h"
 #include "data/ReadOnlySession.h"
 #include "data/SqlReadCheck.h"
@@ -31,14 +32,24 @@ bool ReportQueryTester::hasData() const
 
 QStringList ReportQueryTester::tables(ReportDataset::Connection which) const
 {
+    auto listed = [](DbConnection* c) {
+        QStringList names = c->database().tables(QSql::Tables);
+        names.removeIf([](const QString& name) { return name.startsWith(QLatin1String("sqlite_")); });
+        std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+            return a.compare(b, Qt::CaseInsensitive) < 0;
+        });
+        return names;
+    };
     DbConnection* c = connection(which);
     if (c == nullptr)
         return {};
-    QStringList names = c->database().tables(QSql::Tables);
-    names.removeIf([](const QString& name) { return name.startsWith(QLatin1String("sqlite_")); });
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    QStringList names = listed(c);
+    // The part-program connection reaches the library's tables under the library's schema name too.
+    DbConnection* library = connection(ReportDataset::Connection::GageLibrary);
+    if (which == ReportDataset::Connection::PartPrograms && library != nullptr) {
+        for (const QString& table : listed(library))
+            names << DataStore::gageLibrarySchema() + QLatin1Char('.') + table;
+    }
     return names;
 }
 
@@ -61,8 +72,11 @@ ReportQueryTester::Result ReportQueryTester::test(const ReportDataset& dataset, 
             result.error = QStringLiteral("No table is named.");
             return result;
         }
-        sql = QStringLiteral("SELECT * FROM ")
-              + c->database().driver()->escapeIdentifier(dataset.table.trimmed(), QSqlDriver::TableName);
+        // "schema.table" names a table of another database the connection reaches.
+        QStringList parts;
+        for (const QString& part : dataset.table.trimmed().split(QLatin1Char('.')))
+            parts << c->database().driver()->escapeIdentifier(part.trimmed(), QSqlDriver::TableName);
+        sql = QStringLiteral("SELECT * FROM ") + parts.join(QLatin1Char('.'));
     }
     try {
         const ReadOnlySession readOnly(*c);

@@ -402,6 +402,7 @@ void tst_ReportDesigner::datasetBoxTestsItsQuery_data()
     QTest::newRow("query reaching the library")
         << query << parts << "select GageSN from gages.gagemaster where CheckedOut = 1 order by gage_id" << 2 << "SN-3";
     QTest::newRow("table of the library") << table << library << "gagemaster" << 8 << "1";
+    QTest::newRow("library table through the part programs") << table << parts << "gages.gagemaster" << 8 << "1";
     QTest::newRow("the database's own error") << query << parts << "select * from no_such_table" << 0 << "no_such_table";
     QTest::newRow("a query that writes") << query << parts << "delete from gages" << 0 << "can only read";
 }

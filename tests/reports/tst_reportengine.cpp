@@ -93,6 +93,8 @@ private slots:
     void reportDatasetsFollowTheirMaster_data();
     void reportDatasetsFollowTheirMaster();
     void otherBackendNamesReachTheSameData();
+    void libraryTableThroughThePartProgramConnection_data() { addBackendRows(); }
+    void libraryTableThroughThePartProgramConnection();
 
 private:
     void open(const QString& backend = QStringLiteral("file"));
@@ -447,6 +449,21 @@ void tst_ReportEngine::otherBackendNamesReachTheSameData()
     const QStringList printed = texts(run(kitReport(QStringLiteral("GageTable"), QStringLiteral("ProgQuery1"))));
     QCOMPARE(printed, (QStringList{"Kit List", "100-200", "Serial", "Description", "SN-1", "Caliper 6in", "SN-2",
                                    "Micrometer 0-1", "SN-9", "Height gage", "End of kit", "1"}));
+}
+
+void tst_ReportEngine::libraryTableThroughThePartProgramConnection()
+{
+    QFETCH(QString, backend);
+    open(backend);
+    ReportDefinition r;
+    ReportDataset library;
+    library.name = QStringLiteral("Library");
+    library.kind = ReportDataset::Kind::Table;
+    library.table = QStringLiteral("gages.GageMaster");
+    r.datasets << library;
+    r.dataset = library.name;
+    r.addBand(ReportBand::Kind::Detail, 6).elements << fieldElement(QStringLiteral("GageSN"), QRectF(0, 0, 30, 5));
+    QCOMPARE(texts(run(r)), (QStringList{"SN-1", "SN-2", "SN-2", "SN-3", "12'A\\B", "PERM-1", "SN-CAL", "SN-42"}));
 }
 
 QTEST_MAIN(tst_ReportEngine)
