@@ -127,9 +127,11 @@ bool ReportPreview::exportPdf(const QString& fileName, QString* error) const
 
 void ReportPreview::exportPdfWithDialog()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString suggested = QDir(folder.isEmpty() ? QDir::homePath() : folder)
-                                  .filePath(QFileInfo(m_reportFile).completeBaseName() + QStringLiteral(".pdf"));
+    // The documents folder, or the home folder where there is none.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    const QString suggested = QDir(folder).filePath(QFileInfo(m_reportFile).completeBaseName() + QStringLiteral(".pdf"));
     const QString chosen = m_chooseFile ? m_chooseFile(suggested)
                                         : QFileDialog::getSaveFileName(this, tr("Export PDF"), suggested,
                                                                        tr("PDF files (*.pdf)"));
