@@ -1,6 +1,7 @@
 // Prints how long the "Gage Library" starter report takes and how much memory it needs, at the shop and the
 // large demo scales on database files: once written into a PDF page by page (as "morvalectl report" does),
-// once laid out with all its pages kept (as the preview holds them). The demo data are made first; the peak
+// once laid out with all its pages kept (as the preview holds them), and once more shown in the preview
+// window's page view, which draws every page ahead. The demo data are made first; the peak
 // memory (VmHWM) is reset after they are made and again before each measurement, and includes the main
 // window's datasets that are open while a report runs.
 //
@@ -18,11 +19,13 @@
 #include "reports/ReportDefinition.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportJob.h"
+#include "reports/ReportPreview.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QPrintPreviewWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -117,7 +120,18 @@ void runOne(QTextStream& out, DemoScale scale, const QString& scaleName)
     const double previewSeconds = double(timer.nsecsElapsed()) / 1e9;
     const double previewPeak = statusMegabytes("VmHWM");
 
-    out << QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\t%9\n")
+    // The preview window: laid out, then every page drawn into its page view.
+    resetPeakMemory();
+    timer.restart();
+    {
+        ReportPreview window(folder + QStringLiteral("Gage Library.qr2"), report,
+                             ReportJob(&store, config, folder).run(report));
+        window.previewWidget()->updatePreview();
+    }
+    const double windowSeconds = double(timer.nsecsElapsed()) / 1e9;
+    const double windowPeak = statusMegabytes("VmHWM");
+
+    out << QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\t%9\t%10\t%11\n")
                .arg(scaleName)
                .arg(gages)
                .arg(pdfPages)
@@ -126,6 +140,8 @@ void runOne(QTextStream& out, DemoScale scale, const QString& scaleName)
                .arg(pdfMegabytes, 0, 'f', 1)
                .arg(previewSeconds, 0, 'f', 2)
                .arg(previewPeak, 0, 'f', 1)
+               .arg(windowSeconds, 0, 'f', 2)
+               .arg(windowPeak, 0, 'f', 1)
                .arg(baseline, 0, 'f', 1);
     if (previewPages != pdfPages)
         std::fprintf(stderr, "the preview laid out %lld pages, the PDF %d\n", qlonglong(previewPages), pdfPages);
@@ -138,7 +154,7 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     QTextStream out(stdout);
     QStringList scales{QStringLiteral("shop"), QStringLiteral("large")};
     const QStringList arguments = QCoreApplication::arguments().mid(1);
@@ -148,8 +164,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: bench_reports [--scale shop|large]\n");
         return 2;
     }
-    out << "scale\tgages\tpages\tPDF (s)\tPDF peak VmHWM (MB)\tPDF size (MB)\tpreview layout (s)\t"
-           "preview peak VmHWM (MB)\tresident before (MB)\n";
+    out << "scale\tgages\tpages\tPDF (s)\tPDF peak VmHWM (MB)\tPDF size (MB)\tlayout kept (s)\t"
+           "layout kept peak VmHWM (MB)\tpreview window (s)\tpreview window peak VmHWM (MB)\tresident before (MB)\n";
     out.flush();
     try {
         for (const QString& scaleName : scales) {
