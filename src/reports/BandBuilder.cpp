@@ -1,9 +1,8 @@
 #include "reports/BandBuilder.h"
 
-#include "reports/BandLayout.h"
-
 #include "config/AppError.h"
 #include "library/PictureLoader.h"
+#include "reports/BandLayout.h"
 #include "reports/CompiledReport.h"
 #include "reports/FormatMask.h"
 #include "reports/ReportDefinition.h"

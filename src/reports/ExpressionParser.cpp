@@ -278,6 +278,10 @@ private:
             node->value = token.text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
             return node;
         }
+        if (token.text.compare(QLatin1String("PAGECOUNT"), Qt::CaseInsensitive) == 0)
+            fail(QStringLiteral("PAGECOUNT is not offered: a report is laid out once, so the number of its pages "
+                                "is not known while it prints"),
+                 token.position);
         const bool call = isSymbol("(");
         const FunctionInfo* function = token.text.contains(QLatin1Char('.')) ? nullptr
                                                                              : ExpressionFunctions::find(token.text);

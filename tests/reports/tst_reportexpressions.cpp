@@ -182,6 +182,7 @@ void tst_ReportExpressions::readingErrors_data()
     QTest::newRow("two values in a row") << "Qty Qty" << "\"Qty\" is not expected here" << 4;
     QTest::newRow("total of a total") << "SUM(COUNT)" << "SUM cannot hold another total" << 0;
     QTest::newRow("bracket not closed") << "[Q.Total" << "a field name in [ ] is not closed" << 0;
+    QTest::newRow("no page count") << "'of ' + PAGECOUNT" << "PAGECOUNT is not offered" << 8;
 }
 
 void tst_ReportExpressions::readingErrors()
