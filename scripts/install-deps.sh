@@ -5,12 +5,12 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config ninja-build
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-declarative-dev
   libqt6sql6-sqlite libqt6sql6-mysql libgl-dev
   libjpeg62-turbo-dev libwmf-dev libemf2svg-dev
   mariadb-server mariadb-client
   xvfb xauth x11-apps imagemagick fonts-dejavu-core fonts-urw-base35
-  sqlite3
+  sqlite3 poppler-utils
   mdbtools-dev
 )
 

@@ -60,6 +60,12 @@ void Picture::draw(QPainter& painter, const QRectF& target) const
         painter.translate(target.topLeft());
         painter.scale(target.width() / m_drawingBounds.width(), target.height() / m_drawingBounds.height());
         painter.translate(-m_drawingBounds.topLeft());
+        // A recorded drawing plays back scaled by the device's resolution over its own; the target already
+        // says how large it is to be.
+        const QPaintDevice* device = painter.device();
+        if (device != nullptr && device->logicalDpiX() > 0 && device->logicalDpiY() > 0)
+            painter.scale(double(m_drawing->logicalDpiX()) / device->logicalDpiX(),
+                          double(m_drawing->logicalDpiY()) / device->logicalDpiY());
         painter.drawPicture(0, 0, *m_drawing);
         painter.restore();
     } else if (!m_image.isNull()) {

@@ -5,9 +5,12 @@
 #include "reports/ReportDesigner.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportFiles.h"
+#include "reports/ReportJob.h"
 #include "reports/ReportPreview.h"
-#include "reports/ReportRunner.h"
+#include "reports/ReportQueryTester.h"
 
+#include <QGuiApplication>
+#include <QScopeGuard>
 #include <QWidget>
 
 namespace morvale {
@@ -37,10 +40,13 @@ bool BandReportEngine::preview(const QString& reportFile)
     if (path.isEmpty() || !ReportFile::load(path, &report, nullptr))
         return false;
 
-    ReportRunner runner(report, [this](const QString& name) {
-        return m_store != nullptr ? m_store->datasetByName(name) : nullptr;
-    }, m_config, m_userDataDir);
-    QList<ReportPageContent> pages = runner.run();
+    QList<ReportPageContent> pages;
+    {
+        // A report at large scale takes a moment; the cursor says so.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+        pages = ReportJob(m_store, m_config, m_userDataDir).run(report);
+    }
 
     auto* window = new ReportPreview(path, std::move(report), std::move(pages), nullptr);
     m_previews.removeAll(nullptr);
@@ -58,7 +64,9 @@ void BandReportEngine::design(const QString& reportFile)
 
 ReportDesigner* BandReportEngine::createDesigner(const QString& reportFile)
 {
-    return new ReportDesigner(resolve(reportFile), datasetNames(), dataFields(), m_parent);
+    if (!m_tester && m_store != nullptr)
+        m_tester = std::make_unique<ReportQueryTester>(m_store->partProgramConnection(), m_store->gageLibraryConnection());
+    return new ReportDesigner(resolve(reportFile), datasetNames(), dataFields(), m_parent, m_tester.get());
 }
 
 QList<ReportPreview*> BandReportEngine::openPreviews() const

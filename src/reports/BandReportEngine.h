@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QWidget;
 
 namespace morvale {
@@ -16,6 +18,7 @@ struct AppConfig;
 class DataStore;
 class ReportDesigner;
 class ReportPreview;
+class ReportQueryTester;
 
 // The program's report engine: report files of our own format, run over the main window's datasets of the
 // active back end (found by component name), shown in a preview window and edited in the designer.
@@ -29,7 +32,8 @@ public:
     ~BandReportEngine() override;
 
     // A bare name is taken from the user data folder. False (no window, no message) when the name names no
-    // file or the file is not a report this program reads.
+    // file or the file is not a report this program reads. Throws ReportError (no window) when the report
+    // cannot run: a query the database refuses, a script that fails.
     bool preview(const QString& reportFile) override;
     // Modal: returns when the designer closes.
     void design(const QString& reportFile) override;
@@ -51,6 +55,7 @@ private:
     QString m_userDataDir;
     QWidget* m_parent;
     QList<QPointer<ReportPreview>> m_previews;
+    std::unique_ptr<ReportQueryTester> m_tester;
 };
 
 } // namespace morvale

@@ -20,9 +20,10 @@ constexpr double kMinSize = 1.0; // millimetres
 
 } // namespace
 
-DesignerBandItem::DesignerBandItem(ReportBand::Kind kind, double widthMm, double heightMm,
-                                   std::function<void()> changed)
+DesignerBandItem::DesignerBandItem(int index, ReportBand::Kind kind, const QString& caption, bool scriptMark,
+                                   double widthMm, double heightMm, std::function<void()> changed)
     : QGraphicsRectItem(0, 0, widthMm * kDesignerScale, heightMm * kDesignerScale),
+      m_index(index),
       m_kind(kind),
       m_changed(std::move(changed))
 {
@@ -30,13 +31,22 @@ DesignerBandItem::DesignerBandItem(ReportBand::Kind kind, double widthMm, double
     setAcceptHoverEvents(true);
     setZValue(0);
     // The band's name stands in the gutter left of the page, clear of its elements.
-    auto* caption = new QGraphicsSimpleTextItem(bandCaption(kind), this);
-    QFont font = caption->font();
+    auto* label = new QGraphicsSimpleTextItem(caption, this);
+    QFont font = label->font();
     font.setPointSizeF(8);
-    caption->setFont(font);
-    caption->setBrush(QColor(0x50, 0x50, 0x60));
-    caption->setPos(-kDesignerGutter + 4, 1);
-    caption->setAcceptedMouseButtons(Qt::NoButton);
+    label->setFont(font);
+    label->setBrush(QColor(0x50, 0x50, 0x60));
+    label->setPos(-kDesignerGutter + 4, 1);
+    label->setAcceptedMouseButtons(Qt::NoButton);
+    if (scriptMark) {
+        auto* mark = new QGraphicsSimpleTextItem(QStringLiteral("{ } script"), this);
+        QFont markFont = font;
+        markFont.setBold(true);
+        mark->setFont(markFont);
+        mark->setBrush(QColor(0xc0, 0x60, 0x00));
+        mark->setPos(-kDesignerGutter + 4, label->boundingRect().bottom() + 2);
+        mark->setAcceptedMouseButtons(Qt::NoButton);
+    }
 }
 
 void DesignerBandItem::setHeightMm(double height)
@@ -89,10 +99,12 @@ void DesignerBandItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
     }
 }
 
-DesignerElementItem::DesignerElementItem(const ReportElement& element, int index, std::function<void()> changed)
+DesignerElementItem::DesignerElementItem(const ReportElement& element, int index, bool marks,
+                                         std::function<void()> changed)
     : QGraphicsRectItem(0, 0, element.rect.width() * kDesignerScale, element.rect.height() * kDesignerScale),
       m_element(element),
       m_index(index),
+      m_marks(marks),
       m_changed(std::move(changed))
 {
     setPos(element.rect.topLeft() * kDesignerScale);
@@ -131,6 +143,7 @@ QString DesignerElementItem::caption() const
     switch (m_element.kind) {
     case ReportElement::Kind::Text: return m_element.text;
     case ReportElement::Kind::Field: return QLatin1Char('[') + m_element.field + QLatin1Char(']');
+    case ReportElement::Kind::Expression: return QLatin1Char('=') + m_element.expression;
     case ReportElement::Kind::System:
         switch (m_element.system) {
         case ReportElement::SystemValue::Date: return QStringLiteral("<Date>");
@@ -176,13 +189,26 @@ void DesignerElementItem::paint(QPainter* painter, const QStyleOptionGraphicsIte
         font.setBold(e.bold);
         font.setItalic(e.italic);
         painter->setFont(font);
-        painter->setPen(e.kind == ReportElement::Kind::Text ? Qt::black : QColor(0x20, 0x40, 0x90));
+        if (e.backgroundColor.isValid())
+            painter->fillRect(r, e.backgroundColor);
+        painter->setPen(e.color.isValid() ? e.color
+                                          : (e.kind == ReportElement::Kind::Text ? QColor(Qt::black) : QColor(0x20, 0x40, 0x90)));
         painter->setClipRect(r);
         painter->drawText(r, int(e.alignment | Qt::AlignTop) | Qt::TextWordWrap, caption());
         break;
     }
     }
     painter->restore();
+    if (m_marks && (!e.script.trimmed().isEmpty() || !e.printCondition.trimmed().isEmpty())) {
+        // A script: an orange corner; a print condition only: a blue one.
+        const QColor mark = e.script.trimmed().isEmpty() ? QColor(0x20, 0x60, 0xd0) : QColor(0xe0, 0x70, 0x00);
+        const double size = std::min({8.0, r.width(), r.height()});
+        QPolygonF corner({r.topRight(), r.topRight() - QPointF(size, 0), r.topRight() + QPointF(0, size)});
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(mark);
+        painter->drawPolygon(corner);
+        painter->setBrush(Qt::NoBrush);
+    }
     painter->setPen(QPen(isSelected() ? QColor(0x20, 0x60, 0xd0) : QColor(0xc0, 0xc0, 0xc0), 0,
                          isSelected() ? Qt::SolidLine : Qt::DotLine));
     painter->setBrush(Qt::NoBrush);

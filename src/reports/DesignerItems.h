@@ -13,15 +13,18 @@ inline constexpr double kDesignerScale = 4.0;
 // Room left of the page for the bands' names, in scene units.
 inline constexpr double kDesignerGutter = 100.0;
 
-// A band of the designer: a strip across the page whose lower edge can be dragged to change its height.
+// A band of the designer: a strip across the page whose lower edge can be dragged to change its height. Its
+// caption stands left of the page, marked when the band has a script.
 class DesignerBandItem final : public QGraphicsRectItem
 {
 public:
     enum { Type = UserType + 1 };
 
-    DesignerBandItem(ReportBand::Kind kind, double widthMm, double heightMm, std::function<void()> changed);
+    DesignerBandItem(int index, ReportBand::Kind kind, const QString& caption, bool scriptMark, double widthMm,
+                     double heightMm, std::function<void()> changed);
 
     int type() const override { return Type; }
+    int index() const { return m_index; }
     ReportBand::Kind kind() const { return m_kind; }
     double heightMm() const { return rect().height() / kDesignerScale; }
     void setHeightMm(double height);
@@ -36,18 +39,20 @@ protected:
 private:
     bool onLowerEdge(const QPointF& pos) const;
 
+    int m_index;
     ReportBand::Kind m_kind;
     std::function<void()> m_changed;
     bool m_resizing = false;
 };
 
-// An element of a band; moves inside its band, and its lower right corner can be dragged to resize it.
+// An element of a band; moves inside its band, and its lower right corner can be dragged to resize it. An
+// element with a script, or with a print condition, carries a small mark at its top right corner.
 class DesignerElementItem final : public QGraphicsRectItem
 {
 public:
     enum { Type = UserType + 2 };
 
-    DesignerElementItem(const ReportElement& element, int index, std::function<void()> changed);
+    DesignerElementItem(const ReportElement& element, int index, bool marks, std::function<void()> changed);
 
     int type() const override { return Type; }
     int index() const { return m_index; }
@@ -69,6 +74,7 @@ private:
 
     ReportElement m_element;
     int m_index;
+    bool m_marks;
     std::function<void()> m_changed;
     bool m_resizing = false;
 };

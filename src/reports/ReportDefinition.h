@@ -1,5 +1,8 @@
 #pragma once
 
+#include "reports/ReportDataset.h"
+
+#include <QColor>
 #include <QList>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -10,41 +13,70 @@
 namespace morvale {
 
 // One thing drawn in a band. Geometry is in millimetres from the band's top-left corner.
+//
+// Text, field, system and expression elements grow downwards when their text needs more lines than their
+// height holds (the band grows with them); with wordWrap off a line breaks only where the text does.
 struct ReportElement
 {
-    enum class Kind { Text, Field, System, HorizontalLine, VerticalLine, Box, Picture };
+    enum class Kind { Text, Field, System, HorizontalLine, VerticalLine, Box, Picture, Expression };
     enum class SystemValue { Date, Time, DateTime, PageNumber };
 
     Kind kind = Kind::Text;
     QRectF rect;
-    QString text;       // Text: the text; Picture: a fixed picture file (when field is empty)
-    QString field;      // Field and Picture: "dataset.field", the dataset by its component name
+    QString text;       // Text: the text, expressions in braces; Picture: a fixed picture file (when field is empty)
+    QString field;      // Field and Picture: "dataset.field", the dataset by its name
+    QString expression; // Expression
     SystemValue system = SystemValue::Date;
     QString fontFamily; // empty: the default family
     double fontSize = 10.0; // points
     bool bold = false;
     bool italic = false;
     Qt::Alignment alignment = Qt::AlignLeft;
-    double lineWidth = 0.3; // millimetres, lines and boxes
+    double lineWidth = 0.3; // millimetres, lines, boxes and borders
+    QString name;           // optional; how messages and scripts name the element
+    QString mask;           // Field, Expression and System: a format mask (see FormatMask)
+    QString printCondition; // an expression; when it is not true the element does not print
+    QString script;         // run before the element prints
+    QColor color;           // text or line colour; invalid: black
+    QColor backgroundColor; // invalid: none
+    QColor borderColor;     // text and picture elements: a frame; invalid: none
+    bool wordWrap = true;
 
     QString datasetName() const { return field.section(QLatin1Char('.'), 0, 0); }
     QString fieldName() const { return field.section(QLatin1Char('.'), 1); }
+    bool hasText() const;
     bool operator==(const ReportElement&) const = default;
 };
 
+// A band of the report. The bands of a report stand in print order:
+//
+//   title, page header, column header, group headers (outermost first), detail, sub-detail blocks (each an
+//   optional sub-detail header, the sub-detail, an optional sub-detail footer), group footers (innermost
+//   first), summary, page footer
+//
+// Title, page header, column header, detail, summary and page footer appear at most once. Group headers and
+// footers come in pairs: the first header and the last footer belong to the outermost group. A group header
+// holds the group's expression: a new group starts whenever its value changes from one row to the next.
 struct ReportBand
 {
-    // In the order the bands print on a page.
-    enum class Kind { Title, PageHeader, ColumnHeader, Detail, Summary, PageFooter };
+    enum class Kind { Title, PageHeader, ColumnHeader, GroupHeader, Detail, SubDetailHeader, SubDetail,
+                      SubDetailFooter, GroupFooter, Summary, PageFooter };
 
     Kind kind = Kind::Detail;
     double height = 10.0; // millimetres
     QList<ReportElement> elements;
+    QString name;           // optional; how messages and scripts name the band
+    QString printCondition; // an expression; when it is not true the band does not print
+    QString script;         // run before the band prints
+    QString expression;     // GroupHeader: what the rows are grouped by
+    bool newPage = false;   // GroupHeader: every group after the first starts on a new page
+    QString dataset;        // SubDetail: the rows it prints for each row of the detail
+
     bool operator==(const ReportBand&) const = default;
 };
 
-// A banded report: its page, its bands (at most one of each kind, kept in print order) and the dataset the
-// detail band runs over. With no detail dataset the detail band prints once.
+// A banded report: its page, its bands in print order, the dataset the detail band runs over, the datasets
+// it holds itself and its script. With no detail dataset the detail band prints once.
 struct ReportDefinition
 {
     QPageSize::PageSizeId pageSize = QPageSize::A4;
@@ -52,6 +84,8 @@ struct ReportDefinition
     QMarginsF margins{10, 10, 10, 10}; // millimetres
     QString dataset;
     QList<ReportBand> bands;
+    QList<ReportDataset> datasets;
+    QString script; // run once before the report prints: functions and values the other scripts use
 
     bool operator==(const ReportDefinition&) const = default;
 
@@ -60,17 +94,47 @@ struct ReportDefinition
 
     QSizeF paperSize() const; // millimetres, turned for landscape
     QRectF contentRect() const; // millimetres, inside the margins
+
+    // The first band of a kind, or null / -1.
     const ReportBand* band(ReportBand::Kind kind) const;
     ReportBand* band(ReportBand::Kind kind);
-    // Adds a band of that kind in its print place (no-op when present) and returns it.
+    int bandIndex(ReportBand::Kind kind) const;
+    // Adds a band of a kind that appears once (title, page header, column header, detail, summary, page
+    // footer) in its print place, or returns the one present.
     ReportBand& addBand(ReportBand::Kind kind, double height);
+    // Removes the band of a kind that appears once.
     void removeBand(ReportBand::Kind kind);
+    // Adds a group inside the others (its header after theirs, its footer before theirs); returns the index
+    // of its header.
+    int addGroup(const QString& expression, double headerHeight = 8, double footerHeight = 8);
+    int groupCount() const;
+    // Band indexes of a group's header and footer; level 0 is the outermost group.
+    int groupHeaderIndex(int level) const;
+    int groupFooterIndex(int level) const;
+    // The group level of a group header or footer band, or -1.
+    int groupLevel(int bandIndex) const;
+    // Adds a sub-detail over a dataset after the others; returns its band index.
+    int addSubDetail(const QString& dataset, double height = 7);
+    // The sub-detail a sub-detail header, sub-detail or sub-detail footer belongs to, or -1.
+    int subDetailOf(int bandIndex) const;
+    // Removes a band; a group header or footer goes with its partner, a sub-detail with its header and footer.
+    void removeBandAt(int index);
+    // Whether the bands stand in print order with groups in pairs; the reason when not.
+    bool checkBandOrder(QString* why) const;
+
+    const ReportDataset* reportDataset(const QString& name) const;
+    // "the detail band", "the group header 2 (Machine)", "the sub-detail band (KitLines)", or the band's name.
+    QString bandDescription(int index) const;
 };
 
+// A band kind's place in print order; the three kinds of a sub-detail block share one.
+int bandPrintRank(ReportBand::Kind kind);
 QString bandKindName(ReportBand::Kind kind);      // "title", "pageHeader", ...
 QString bandCaption(ReportBand::Kind kind);       // "Title", "Page Header", ...
 QString elementKindName(ReportElement::Kind kind); // "text", "field", ...
 QString systemValueName(ReportElement::SystemValue value);
 QList<QPageSize::PageSizeId> reportPageSizes();
+inline constexpr int kBandKindCount = 11;
+inline constexpr int kElementKindCount = 8;
 
 } // namespace morvale

@@ -8,37 +8,41 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QDoubleSpinBox;
-class QFontComboBox;
 class QGraphicsScene;
 class QGraphicsView;
-class QGroupBox;
-class QLineEdit;
-class QListWidget;
 class QToolBar;
 class QUndoStack;
 
 namespace morvale {
 
 class DesignerBandItem;
+class DesignerDatasetMenus;
 class DesignerElementItem;
+class DesignerPanel;
+class ReportQueryTester;
 
 // The report designer: the bands of a report as strips on a page, elements added from the toolbar, moved
-// and resized with the mouse, their text, field, font and alignment set in the panel beside the page. Every
-// change can be undone. Saving keeps the old file as a ".bak" backup. Modal; its caption is the file name.
+// and resized with the mouse, their text, field, font and alignment set in the panel beside the page. The
+// "Table" and "Query" menus hold the report's own datasets, the "Bands" menu its bands (groups and
+// sub-details among them), "Script..." the report's script; bands and elements with a script are marked.
+// Every change can be undone. Saving keeps the old file as a ".bak" backup. Modal; its caption is the file
+// name.
 class ReportDesigner final : public QDialog
 {
     Q_OBJECT
 public:
+    // A band index and an element index in it.
+    using ElementRef = QPair<int, int>;
+
     // An existing report file is loaded; an empty name, or the name of a file that does not exist, opens a
     // new report that saving writes to that name. A file that exists but cannot be read opens a new report
     // too, after saying why, and saving then asks for a name so the unreadable file is not overwritten.
+    // tester (may be null) reads the report's own datasets for their fields and for "Test".
     ReportDesigner(const QString& reportFile, const QStringList& datasetNames, const QStringList& dataFields,
-                   QWidget* parent = nullptr);
+                   QWidget* parent = nullptr, const ReportQueryTester* tester = nullptr);
     ~ReportDesigner() override;
 
     const ReportDefinition& report() const { return m_report; }
@@ -56,20 +60,58 @@ public:
 
     // What the toolbar's element buttons do: adds an element to the selected band (the detail band when
     // none is selected), selects it and returns its place.
-    QPair<ReportBand::Kind, int> addElement(ReportElement::Kind kind);
+    ElementRef addElement(ReportElement::Kind kind);
     void deleteSelected();
-    void selectElement(ReportBand::Kind band, int index);
-    void selectBand(ReportBand::Kind band);
-    QList<QPair<ReportBand::Kind, int>> selectedElements() const;
-    DesignerBandItem* bandItem(ReportBand::Kind kind) const;
-    DesignerElementItem* elementItem(ReportBand::Kind band, int index) const;
+    void selectElement(int band, int index);
+    void selectElement(ReportBand::Kind band, int index) { selectElement(m_report.bandIndex(band), index); }
+    void selectBand(int band);
+    void selectBand(ReportBand::Kind band) { selectBand(m_report.bandIndex(band)); }
+    QList<ElementRef> selectedElements() const;
+    DesignerBandItem* bandItem(int band) const;
+    DesignerBandItem* bandItem(ReportBand::Kind kind) const { return bandItem(m_report.bandIndex(kind)); }
+    DesignerElementItem* elementItem(int band, int index) const;
+    DesignerElementItem* elementItem(ReportBand::Kind band, int index) const
+    {
+        return elementItem(m_report.bandIndex(band), index);
+    }
+    // The band the panel shows and new elements go to: the selected one, else the detail band.
+    int targetBand() const;
+
+    // What the "Bands" menu does; each returns the new band's index.
+    int addGroup(const QString& expression);
+    int addSubDetail(const QString& dataset);
+    void removeBandAt(int band);
 
     // Undoable changes of the report.
     void changeReport(const ReportDefinition& changed, const QString& description);
     void changeSelectedElements(const std::function<void(ReportElement&)>& change, const QString& description);
+    void changeBand(int band, const std::function<void(ReportBand&)>& change, const QString& description);
+
+    // The "Script..." buttons: the report's, the target band's, the one selected element's.
+    void editReportScript();
+    void editBandScript();
+    void editElementScript();
+    // A band's name in the designer: its kind, and its group expression or sub-detail dataset.
+    QString bandLabel(int band) const;
+
+    DesignerDatasetMenus* datasetMenus() const { return m_datasetMenus; }
+    // The datasets a report can name: the main window's and the report's own.
+    QStringList allDatasetNames() const;
+    // Why a dataset of the report cannot be read, one line each; empty when all can.
+    const QString& datasetProblems() const { return m_datasetProblems; }
 
     // Where "Save As" messages go; a message box unless a caller sets another.
     void setMessageHandler(std::function<void(const QString&)> handler) { m_message = std::move(handler); }
+    // Shows a report dataset for editing (the dataset box unless a caller sets another).
+    void setDatasetEditor(std::function<std::optional<ReportDataset>(const ReportDataset&)> editor)
+    {
+        m_datasetEditor = std::move(editor);
+    }
+    // Edits a script (the script box unless a caller sets another); nothing when cancelled.
+    void setScriptEditor(std::function<std::optional<QString>(const QString& title, const QString& script)> editor)
+    {
+        m_scriptEditor = std::move(editor);
+    }
 
 protected:
     void reject() override;
@@ -79,51 +121,40 @@ private:
     friend class Change;
 
     void buildToolBar(QToolBar* bar);
-    QWidget* buildPanel();
     void setReport(const ReportDefinition& report);
     void rebuildScene();
     void sceneChanged();
     void commitScene();
     void updatePanel();
     void updateCaption();
-    ReportBand::Kind targetBand() const;
-    QString chosenDataField() const;
+    void refreshDataFields();
     bool askSaveAs();
     void showMessage(const QString& text);
+    std::optional<QString> editScript(const QString& title, const QString& script, int kind);
 
     QString m_fileName;
     bool m_mustAskName = false;
     ReportDefinition m_report;
     QStringList m_datasetNames;
+    QStringList m_mainFields;
     QStringList m_dataFields;
+    const ReportQueryTester* m_tester;
+    QString m_datasetProblems;
+    QList<ReportDataset> m_fieldsReadFor;
     QUndoStack* m_undo = nullptr;
     QGraphicsScene* m_scene = nullptr;
     QGraphicsView* m_view = nullptr;
     bool m_rebuilding = false;
-    bool m_updatingPanel = false;
     bool m_commitQueued = false;
     std::function<void(const QString&)> m_message;
+    std::function<std::optional<ReportDataset>(const ReportDataset&)> m_datasetEditor;
+    std::function<std::optional<QString>(const QString&, const QString&)> m_scriptEditor;
 
     QAction* m_saveAction = nullptr;
     QAction* m_deleteAction = nullptr;
-    QList<QAction*> m_bandActions;
+    DesignerDatasetMenus* m_datasetMenus = nullptr;
 
-    QComboBox* m_datasetCombo = nullptr;
-    QComboBox* m_pageSizeCombo = nullptr;
-    QComboBox* m_orientationCombo = nullptr;
-    QList<QDoubleSpinBox*> m_marginSpins;
-    QGroupBox* m_bandGroup = nullptr;
-    QDoubleSpinBox* m_bandHeightSpin = nullptr;
-    QGroupBox* m_elementGroup = nullptr;
-    QLineEdit* m_textEdit = nullptr;
-    QComboBox* m_systemCombo = nullptr;
-    QFontComboBox* m_fontCombo = nullptr;
-    QDoubleSpinBox* m_fontSizeSpin = nullptr;
-    QCheckBox* m_boldCheck = nullptr;
-    QCheckBox* m_italicCheck = nullptr;
-    QComboBox* m_alignmentCombo = nullptr;
-    QList<QDoubleSpinBox*> m_geometrySpins;
-    QListWidget* m_dataFieldList = nullptr;
+    DesignerPanel* m_panel = nullptr;
 };
 
 } // namespace morvale

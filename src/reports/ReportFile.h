@@ -7,16 +7,17 @@
 
 namespace morvale {
 
-// The report file (".qr2"): a JSON document {"format": "Morvale report", "version": 1, "page": ..,
-// "dataset": .., "bands": [..]}. Reading refuses anything it does not fully understand (another format, a
-// later version, an unknown band or element kind, a value of the wrong type), so a damaged file is never
-// shown half-read.
+// The report file (".qr2"): a JSON document {"format": "Morvale report", "version": 2, "page": ..,
+// "dataset": .., "datasets": [..], "script": .., "bands": [..]}. Files of version 1 (without report datasets,
+// groups, expressions or scripts) are read too. Reading refuses anything it does not fully understand (another
+// format, a later version, an unknown band or element kind, a value of the wrong type), so a damaged file is
+// never shown half-read.
 class ReportFile final
 {
 public:
     ReportFile() = delete;
 
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
 
     static QByteArray toJson(const ReportDefinition& report);
     // False with the reason in *error when the text is not a report of a version this program reads.

@@ -1,11 +1,18 @@
 #include "reports/ReportPreview.h"
 
+#include "reports/PdfFile.h"
+#include "reports/ReportPainter.h"
+
 #include <QAction>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QToolBar>
 
 namespace morvale {
@@ -24,12 +31,12 @@ ReportPreview::ReportPreview(const QString& reportFile, ReportDefinition report,
 
     applyPrinterSettings(*m_printer);
     m_printer->setFullPage(true);
-    m_printer->setPageLayout(ReportRunner::pageLayout(m_report));
+    m_printer->setPageLayout(ReportPainter::pageLayout(m_report));
 
     m_preview = new QPrintPreviewWidget(m_printer.get(), this);
     m_preview->setObjectName(QStringLiteral("PreviewWidget"));
     connect(m_preview, &QPrintPreviewWidget::paintRequested, this,
-            [this](QPrinter* printer) { ReportRunner::render(m_report, m_pages, *printer); });
+            [this](QPrinter* printer) { ReportPainter::render(m_report, m_pages, *printer); });
     connect(m_preview, &QPrintPreviewWidget::previewChanged, this, &ReportPreview::updatePageControls);
     setCentralWidget(m_preview);
 
@@ -44,6 +51,8 @@ ReportPreview::ReportPreview(const QString& reportFile, ReportDefinition report,
         return action;
     };
     add(QStringLiteral("PrintAction"), tr("Print..."), QKeySequence::Print, [this] { printWithDialog(); });
+    add(QStringLiteral("ExportPdfAction"), tr("Export PDF..."), QKeySequence(Qt::CTRL | Qt::Key_E),
+        [this] { exportPdfWithDialog(); });
     bar->addSeparator();
     add(QStringLiteral("ZoomInAction"), tr("Zoom In"), QKeySequence::ZoomIn, [this] { m_preview->zoomIn(); });
     add(QStringLiteral("ZoomOutAction"), tr("Zoom Out"), QKeySequence::ZoomOut, [this] { m_preview->zoomOut(); });
@@ -91,7 +100,7 @@ void ReportPreview::printTo(QPrinter& printer) const
 {
     applyPrinterSettings(printer);
     printer.setFullPage(true);
-    ReportRunner::render(m_report, m_pages, printer);
+    ReportPainter::render(m_report, m_pages, printer);
 }
 
 void ReportPreview::printWithDialog()
@@ -99,13 +108,42 @@ void ReportPreview::printWithDialog()
     QPrinter printer(QPrinter::HighResolution);
     applyPrinterSettings(printer);
     printer.setFullPage(true);
-    printer.setPageLayout(ReportRunner::pageLayout(m_report));
+    printer.setPageLayout(ReportPainter::pageLayout(m_report));
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("PrintDialog"));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    ReportRunner::render(m_report, m_pages, printer);
+    ReportPainter::render(m_report, m_pages, printer);
+}
+
+bool ReportPreview::exportPdf(const QString& fileName, QString* error) const
+{
+    PdfFile pdf(PdfFile::withPdfExtension(fileName), m_report, QFileInfo(m_reportFile).completeBaseName());
+    for (const ReportPageContent& page : m_pages)
+        pdf.addPage(page);
+    return pdf.commit(error);
+}
+
+void ReportPreview::exportPdfWithDialog()
+{
+    // The documents folder, or the home folder where there is none.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    const QString suggested = QDir(folder).filePath(QFileInfo(m_reportFile).completeBaseName() + QStringLiteral(".pdf"));
+    const QString chosen = m_chooseFile ? m_chooseFile(suggested)
+                                        : QFileDialog::getSaveFileName(this, tr("Export PDF"), suggested,
+                                                                       tr("PDF files (*.pdf)"));
+    if (chosen.isEmpty())
+        return;
+    QString error;
+    if (exportPdf(chosen, &error))
+        return;
+    if (m_message)
+        m_message(error);
+    else
+        QMessageBox::warning(this, tr("Export PDF"), error);
 }
 
 void ReportPreview::showPage(int page)

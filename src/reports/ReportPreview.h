@@ -1,7 +1,9 @@
 #pragma once
 
 #include "reports/ReportDefinition.h"
-#include "reports/ReportRunner.h"
+#include "reports/ReportPage.h"
+
+#include <functional>
 
 #include <QMainWindow>
 
@@ -15,7 +17,8 @@ class QPrinter;
 namespace morvale {
 
 // The preview of a report run: an ordinary window (not modal, not kept on top) with the pages and buttons to
-// print, zoom and turn pages. It shows the pages as they were laid out when the report ran.
+// print, export a PDF, zoom and turn pages. It shows, prints and exports the pages as they were laid out when
+// the report ran.
 class ReportPreview final : public QMainWindow
 {
     Q_OBJECT
@@ -33,6 +36,14 @@ public:
     static void applyPrinterSettings(QPrinter& printer);
     // Prints all pages on the printer after applying the settings above.
     void printTo(QPrinter& printer) const;
+    // Writes the pages to a PDF file (".pdf" is added when the name has another extension or none); false with
+    // the reason when the file cannot be written, an older file of that name then stays as it was.
+    bool exportPdf(const QString& fileName, QString* error) const;
+    // "Export PDF...": asks for the file in a save box, then writes it; a failure is said in a message box.
+    void exportPdfWithDialog();
+    // Where the save box and the export's messages go; tests set their own.
+    void setSaveFileChooser(std::function<QString(const QString& suggested)> chooser) { m_chooseFile = std::move(chooser); }
+    void setMessageHandler(std::function<void(const QString&)> handler) { m_message = std::move(handler); }
 
 private:
     void printWithDialog();
@@ -49,6 +60,8 @@ private:
     QAction* m_previous = nullptr;
     QAction* m_next = nullptr;
     QAction* m_last = nullptr;
+    std::function<QString(const QString&)> m_chooseFile;
+    std::function<void(const QString&)> m_message;
 };
 
 } // namespace morvale

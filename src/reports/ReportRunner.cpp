@@ -1,280 +1,245 @@
 #include "reports/ReportRunner.h"
 
-#include "config/AppError.h"
-#include "data/Dataset.h"
-#include "library/PictureLoader.h"
-#include "reports/ReportPictures.h"
+#include "data/DataError.h"
+#include "reports/BandBuilder.h"
+#include "reports/CompiledReport.h"
+#include "reports/GroupPlan.h"
+#include "reports/PageSink.h"
+#include "reports/Paginator.h"
+#include "reports/ReportAggregates.h"
+#include "reports/ReportDataSources.h"
+#include "reports/ReportError.h"
+#include "reports/ReportScriptHost.h"
+#include "reports/ReportSettings.h"
+#include "reports/ReportSource.h"
+#include "reports/RunContext.h"
 
-#include <QLocale>
-#include <QPagedPaintDevice>
-#include <QPainter>
-#include <QPen>
+#include <memory>
+#include <optional>
 
 namespace morvale {
 
 namespace {
 
-constexpr double kEpsilon = 1e-6;
-
-QString displayText(const QVariant& value)
+class PageList final : public PageSink
 {
-    if (value.isNull())
-        return {};
-    switch (value.metaType().id()) {
-    case QMetaType::QDateTime: {
-        const QDateTime dt = value.toDateTime();
-        return dt.time() == QTime(0, 0) ? QLocale().toString(dt.date(), QLocale::ShortFormat)
-                                        : QLocale().toString(dt, QLocale::ShortFormat);
-    }
-    case QMetaType::QDate:
-        return QLocale().toString(value.toDate(), QLocale::ShortFormat);
-    case QMetaType::Double:
-        return QString::number(value.toDouble(), 'g', 15);
-    default:
-        return value.toString();
-    }
-}
+public:
+    void addPage(ReportPageContent page) override { pages.append(std::move(page)); }
+    QList<ReportPageContent> pages;
+};
 
-// Puts a dataset back on the row it was on, also when the walk ends with an error.
+// Puts every dataset the walk moved back on the row it was on, masters first, also when the walk fails.
 class RowKeeper final
 {
     Q_DISABLE_COPY_MOVE(RowKeeper)
 public:
-    explicit RowKeeper(Dataset* dataset) : m_dataset(dataset), m_row(dataset ? dataset->recNo() : -1) {}
+    RowKeeper() = default;
     ~RowKeeper()
     {
-        if (m_dataset == nullptr || !m_dataset->isActive() || m_row < 0 || m_row >= m_dataset->recordCount())
-            return;
-        try {
-            if (m_dataset->recNo() != m_row)
-                m_dataset->setRecNo(m_row);
-        } catch (const std::exception&) {
-            // The walk's own error is the one the user sees.
+        for (const auto& [source, row] : std::as_const(m_rows)) {
+            try {
+                if (row >= 0 && row < source->rowCount())
+                    source->moveTo(row);
+            } catch (const std::exception&) {
+                // The walk's own error is the one the user sees.
+            }
         }
+    }
+    void moveTo(ReportSource* source, int row)
+    {
+        if (source == nullptr || row < 0)
+            return;
+        if (std::none_of(m_rows.cbegin(), m_rows.cend(), [source](const auto& kept) { return kept.first == source; }))
+            m_rows.append({source, source->currentRow()});
+        source->moveTo(row);
     }
 
 private:
-    Dataset* m_dataset;
-    int m_row;
+    QList<QPair<ReportSource*, int>> m_rows;
+};
+
+// One run: the compiled report, its totals, its scripts and the walk over the rows.
+class Walk final
+{
+public:
+    Walk(const ReportDefinition& report, ReportDataSources& sources, const AppConfig& config, const QString& userDataDir,
+         const QDateTime& now, std::chrono::milliseconds scriptLimit, PageSink& sink)
+        : m_report(report),
+          m_sources(sources),
+          m_detail(report.dataset.isEmpty() ? nullptr : sources.source(report.dataset)),
+          m_compiled(report, m_aggregates),
+          m_context(sources, m_detail, m_aggregates, now)
+    {
+        bool scripts = !report.script.trimmed().isEmpty();
+        for (const ReportBand& band : report.bands) {
+            scripts = scripts || !band.script.trimmed().isEmpty();
+            for (const ReportElement& e : band.elements)
+                scripts = scripts || !e.script.trimmed().isEmpty();
+        }
+        if (scripts && ReportSettings::program().scriptsEnabled) {
+            ScriptReportApi::Access access;
+            access.field = [this](const QString& name) { return m_context.field(name); };
+            access.pageNumber = [this] { return m_context.pageNumber(); };
+            access.lineNumber = [this] { return m_context.lineNumber(); };
+            m_scripts = std::make_unique<ReportScriptHost>(report, access, scriptLimit);
+        }
+        m_builder = std::make_unique<BandBuilder>(report, m_compiled, m_context, m_scripts.get(), config, userDataDir);
+        Paginator::PageBands pageBands;
+        pageBands.title = [this]() -> std::optional<LaidOutBand> {
+            const int index = m_report.bandIndex(ReportBand::Kind::Title);
+            return index < 0 ? std::nullopt : buildWith(index, m_detail);
+        };
+        pageBands.top = [this](int) {
+            QList<LaidOutBand> top;
+            for (ReportBand::Kind kind : {ReportBand::Kind::PageHeader, ReportBand::Kind::ColumnHeader}) {
+                const int index = m_report.bandIndex(kind);
+                if (index < 0)
+                    continue;
+                if (std::optional<LaidOutBand> band = buildWith(index, m_detail))
+                    top.append(std::move(*band));
+            }
+            return top;
+        };
+        pageBands.footer = [this](int) -> std::optional<LaidOutBand> {
+            const int index = m_report.bandIndex(ReportBand::Kind::PageFooter);
+            return index < 0 ? std::nullopt : buildWith(index, m_detail);
+        };
+        m_paginator = std::make_unique<Paginator>(report.contentRect(), sink, pageBands);
+        m_context.setPageNumber([this] { return m_paginator->pageNumber(); });
+    }
+
+    void run()
+    {
+        RowKeeper keeper;
+        m_keeper = &keeper;
+        QList<Expression> groups;
+        for (int level = 0; level < m_report.groupCount(); ++level)
+            groups << m_compiled.band(m_report.groupHeaderIndex(level)).group;
+        const int detailIndex = m_report.bandIndex(ReportBand::Kind::Detail);
+        const Expression condition = detailIndex >= 0 ? m_compiled.band(detailIndex).printCondition : Expression();
+        m_context.setBandSource(m_detail);
+        m_aggregates.startDetail(int(groups.size()));
+        const GroupPlan plan = GroupPlan::make(m_detail, m_report.dataset.isEmpty(), groups, condition, m_context,
+                                               [this](const QVector<int>& g) { m_aggregates.addDetailRow(m_context, g); });
+        const int levels = plan.levels();
+        for (int k = 0; k < plan.count(); ++k) {
+            keeper.moveTo(m_detail, plan.row(k));
+            m_context.setCurrentGroups(plan.groupsAt(k));
+            m_context.setLineNumber(k + 1);
+            for (int level = 0; level < levels; ++level) {
+                if (!plan.starts(k, level))
+                    continue;
+                const int header = m_report.groupHeaderIndex(level);
+                if (m_report.bands[header].newPage && k > 0)
+                    m_paginator->breakPage();
+                double keepWith = detailIndex >= 0 ? m_report.bands[detailIndex].height : 0;
+                for (int inner = level + 1; inner < levels; ++inner)
+                    keepWith += m_report.bands[m_report.groupHeaderIndex(inner)].height;
+                print(header, m_detail, keepWith);
+            }
+            if (detailIndex >= 0)
+                print(detailIndex, m_detail);
+            for (int b = 0; b < m_report.bands.size(); ++b) {
+                if (m_report.bands[b].kind == ReportBand::Kind::SubDetail)
+                    runSubDetail(b);
+            }
+            m_context.setCurrentGroups(plan.groupsAt(k));
+            m_context.setLineNumber(k + 1);
+            for (int level = levels - 1; level >= 0; --level) {
+                if (plan.ends(k, level))
+                    print(m_report.groupFooterIndex(level), m_detail);
+            }
+        }
+        m_context.setCurrentGroups({});
+        if (const int summary = m_report.bandIndex(ReportBand::Kind::Summary); summary >= 0)
+            print(summary, m_detail);
+        m_paginator->finish();
+        m_keeper = nullptr;
+    }
+
+private:
+    std::optional<LaidOutBand> buildWith(int band, ReportSource* source)
+    {
+        m_context.setBandSource(source);
+        return m_builder->build(band);
+    }
+
+    void print(int band, ReportSource* source, double keepWith = 0)
+    {
+        if (std::optional<LaidOutBand> laid = buildWith(band, source))
+            m_paginator->place(std::move(*laid), keepWith);
+    }
+
+    void runSubDetail(int band)
+    {
+        const ReportBand& definition = m_report.bands[band];
+        ReportSource* source = m_sources.source(definition.dataset);
+        if (source == nullptr)
+            return;
+        const int header = band > 0 && m_report.bands[band - 1].kind == ReportBand::Kind::SubDetailHeader ? band - 1 : -1;
+        const int footer = band + 1 < m_report.bands.size()
+                                   && m_report.bands[band + 1].kind == ReportBand::Kind::SubDetailFooter
+                               ? band + 1
+                               : -1;
+        const int detailLine = m_context.lineNumber();
+        m_context.setBandSource(source);
+        m_aggregates.startSubDetail(band);
+        const GroupPlan plan = GroupPlan::make(source, false, {}, m_compiled.band(band).printCondition, m_context,
+                                               [this, band](const QVector<int>&) { m_aggregates.addSubDetailRow(band, m_context); });
+        if (plan.count() > 0) {
+            if (header >= 0)
+                print(header, source, definition.height);
+            for (int j = 0; j < plan.count(); ++j) {
+                m_keeper->moveTo(source, plan.row(j));
+                m_context.setLineNumber(j + 1);
+                print(band, source);
+            }
+            if (footer >= 0)
+                print(footer, source);
+        }
+        m_context.setLineNumber(detailLine);
+    }
+
+    const ReportDefinition& m_report;
+    ReportDataSources& m_sources;
+    ReportSource* m_detail;
+    ReportAggregates m_aggregates;
+    CompiledReport m_compiled;
+    RunContext m_context;
+    std::unique_ptr<ReportScriptHost> m_scripts;
+    std::unique_ptr<BandBuilder> m_builder;
+    std::unique_ptr<Paginator> m_paginator;
+    RowKeeper* m_keeper = nullptr;
 };
 
 } // namespace
 
-ReportRunner::ReportRunner(const ReportDefinition& report, DatasetLookup lookup, const AppConfig& config,
+ReportRunner::ReportRunner(const ReportDefinition& report, ReportDataSources& sources, const AppConfig& config,
                            QString userDataDir)
-    : m_report(report), m_lookup(std::move(lookup)), m_config(config), m_userDataDir(std::move(userDataDir))
+    : m_report(report), m_sources(sources), m_config(config), m_userDataDir(std::move(userDataDir))
 {
 }
 
-Dataset* ReportRunner::dataset(const QString& name) const
+void ReportRunner::run(PageSink& sink)
 {
-    if (name.isEmpty() || !m_lookup)
-        return nullptr;
-    Dataset* found = m_lookup(name);
-    return found != nullptr && found->isActive() ? found : nullptr;
-}
-
-QString ReportRunner::fieldText(const QString& datasetField) const
-{
-    const QString datasetName = datasetField.section(QLatin1Char('.'), 0, 0);
-    const QString fieldName = datasetField.section(QLatin1Char('.'), 1);
-    Dataset* source = dataset(datasetName);
-    if (source == nullptr || source->isEmpty() || !source->hasField(fieldName))
-        return {};
-    return displayText(source->value(fieldName));
+    const QDateTime now = m_now.isValid() ? m_now : QDateTime::currentDateTime();
+    try {
+        Walk walk(m_report, m_sources, m_config, m_userDataDir, now, m_scriptLimit, sink);
+        walk.run();
+    } catch (const ReportError&) {
+        throw;
+    } catch (const DataError& error) {
+        throw ReportError(QStringLiteral("The report stopped because a database refused to give its rows: %1")
+                              .arg(error.message()),
+                          ReportError::Reason::Data);
+    }
 }
 
 QList<ReportPageContent> ReportRunner::run()
 {
-    if (!m_now.isValid())
-        m_now = QDateTime::currentDateTime();
-    m_pages.clear();
-
-    Dataset* rows = dataset(m_report.dataset);
-    const RowKeeper keeper(rows);
-
-    startPage();
-    if (const ReportBand* detail = m_report.band(ReportBand::Kind::Detail)) {
-        auto placeDetail = [&] {
-            if (m_bodyOnPage && !fits(detail->height)) {
-                finishPage();
-                startPage();
-            }
-            place(*detail);
-            m_bodyOnPage = true;
-        };
-        if (m_report.dataset.isEmpty()) {
-            placeDetail();
-        } else if (rows != nullptr && !rows->isEmpty()) {
-            for (rows->first(); !rows->eof(); rows->next())
-                placeDetail();
-        }
-    }
-    if (const ReportBand* summary = m_report.band(ReportBand::Kind::Summary)) {
-        if (m_bodyOnPage && !fits(summary->height)) {
-            finishPage();
-            startPage();
-        }
-        place(*summary);
-    }
-    finishPage();
-    return m_pages;
-}
-
-void ReportRunner::startPage()
-{
-    m_pages.append(ReportPageContent());
-    m_y = m_report.contentRect().top();
-    m_bodyOnPage = false;
-    if (m_pages.size() == 1) {
-        if (const ReportBand* title = m_report.band(ReportBand::Kind::Title))
-            place(*title);
-    }
-    for (ReportBand::Kind kind : {ReportBand::Kind::PageHeader, ReportBand::Kind::ColumnHeader}) {
-        if (const ReportBand* band = m_report.band(kind))
-            place(*band);
-    }
-}
-
-void ReportRunner::finishPage()
-{
-    if (const ReportBand* footer = m_report.band(ReportBand::Kind::PageFooter)) {
-        m_y = m_report.contentRect().bottom() - footer->height;
-        place(*footer);
-    }
-}
-
-bool ReportRunner::fits(double height) const
-{
-    const ReportBand* footer = m_report.band(ReportBand::Kind::PageFooter);
-    const double bottom = m_report.contentRect().bottom() - (footer ? footer->height : 0.0);
-    return m_y + height <= bottom + kEpsilon;
-}
-
-void ReportRunner::place(const ReportBand& band)
-{
-    const QPointF origin(m_report.contentRect().left(), m_y);
-    ReportPageContent& page = m_pages.last();
-    for (const ReportElement& element : band.elements) {
-        ReportItem item;
-        item.element = element;
-        item.rect = element.rect.translated(origin);
-        switch (element.kind) {
-        case ReportElement::Kind::Text:
-            item.text = element.text;
-            break;
-        case ReportElement::Kind::Field:
-            item.text = fieldText(element.field);
-            break;
-        case ReportElement::Kind::System:
-            switch (element.system) {
-            case ReportElement::SystemValue::Date:
-                item.text = QLocale().toString(m_now.date(), QLocale::ShortFormat);
-                break;
-            case ReportElement::SystemValue::Time:
-                item.text = QLocale().toString(m_now.time(), QLocale::ShortFormat);
-                break;
-            case ReportElement::SystemValue::DateTime:
-                item.text = QLocale().toString(m_now, QLocale::ShortFormat);
-                break;
-            case ReportElement::SystemValue::PageNumber:
-                item.text = QString::number(m_pages.size());
-                break;
-            }
-            break;
-        case ReportElement::Kind::Picture:
-            item.pictureFile = element.field.isEmpty()
-                                   ? ReportPictures::fromFile(element.text, m_userDataDir)
-                                   : ReportPictures::fromField(fieldText(element.field), m_userDataDir, m_config);
-            if (!item.pictureFile.isEmpty()) {
-                try {
-                    item.picture = PictureLoader::load(item.pictureFile);
-                } catch (const AppError&) {
-                    // A damaged picture leaves its place empty; the rest of the report still prints.
-                    item.pictureFile.clear();
-                }
-            }
-            break;
-        case ReportElement::Kind::HorizontalLine:
-        case ReportElement::Kind::VerticalLine:
-        case ReportElement::Kind::Box:
-            break;
-        }
-        page.items.append(item);
-    }
-    m_y += band.height;
-}
-
-QPageLayout ReportRunner::pageLayout(const ReportDefinition& report)
-{
-    return QPageLayout(QPageSize(report.pageSize), report.orientation, QMarginsF(), QPageLayout::Millimeter);
-}
-
-void ReportRunner::render(const ReportDefinition& report, const QList<ReportPageContent>& pages,
-                          QPagedPaintDevice& device)
-{
-    device.setPageLayout(pageLayout(report));
-    QPainter painter(&device);
-    const double dotsPerMm = device.logicalDpiX() / 25.4;
-    for (qsizetype i = 0; i < pages.size(); ++i) {
-        if (i > 0)
-            device.newPage();
-        paintPage(painter, pages.at(i), dotsPerMm);
-    }
-}
-
-void ReportRunner::paintPage(QPainter& painter, const ReportPageContent& page, double dotsPerMm)
-{
-    auto toDevice = [dotsPerMm](const QRectF& mm) {
-        return QRectF(mm.x() * dotsPerMm, mm.y() * dotsPerMm, mm.width() * dotsPerMm, mm.height() * dotsPerMm);
-    };
-    for (const ReportItem& item : page.items) {
-        const ReportElement& e = item.element;
-        const QRectF rect = toDevice(item.rect);
-        painter.save();
-        switch (e.kind) {
-        case ReportElement::Kind::Text:
-        case ReportElement::Kind::Field:
-        case ReportElement::Kind::System: {
-            QFont font = painter.font();
-            if (!e.fontFamily.isEmpty())
-                font.setFamily(e.fontFamily);
-            font.setPointSizeF(e.fontSize);
-            font.setBold(e.bold);
-            font.setItalic(e.italic);
-            painter.setFont(font);
-            painter.setPen(Qt::black);
-            painter.setClipRect(rect);
-            painter.drawText(rect, int(e.alignment | Qt::AlignTop) | Qt::TextWordWrap, item.text);
-            break;
-        }
-        case ReportElement::Kind::HorizontalLine:
-        case ReportElement::Kind::VerticalLine:
-        case ReportElement::Kind::Box: {
-            QPen pen(Qt::black);
-            pen.setWidthF(std::max(e.lineWidth * dotsPerMm, 1.0));
-            painter.setPen(pen);
-            if (e.kind == ReportElement::Kind::HorizontalLine)
-                painter.drawLine(QPointF(rect.left(), rect.center().y()), QPointF(rect.right(), rect.center().y()));
-            else if (e.kind == ReportElement::Kind::VerticalLine)
-                painter.drawLine(QPointF(rect.center().x(), rect.top()), QPointF(rect.center().x(), rect.bottom()));
-            else
-                painter.drawRect(rect);
-            break;
-        }
-        case ReportElement::Kind::Picture:
-            if (!item.picture.isNull()) {
-                // Kept in proportion, centred in its place.
-                QSizeF size = item.picture.size();
-                size.scale(rect.size(), Qt::KeepAspectRatio);
-                QRectF target(QPointF(), size);
-                target.moveCenter(rect.center());
-                item.picture.draw(painter, target);
-            }
-            break;
-        }
-        painter.restore();
-    }
+    PageList pages;
+    run(pages);
+    return std::move(pages.pages);
 }
 
 } // namespace morvale

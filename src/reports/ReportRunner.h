@@ -1,81 +1,57 @@
 #pragma once
 
-#include "library/Picture.h"
 #include "reports/ReportDefinition.h"
+#include "reports/ReportPage.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
-#include <functional>
-
-class QPagedPaintDevice;
-class QPainter;
+#include <chrono>
 
 namespace morvale {
 
 struct AppConfig;
-class Dataset;
+class PageSink;
+class ReportDataSources;
 
-// One element placed on a page, with its text and picture resolved. rect is in millimetres from the
-// paper's top-left corner.
-struct ReportItem
-{
-    ReportElement element;
-    QRectF rect;
-    QString text;        // Text, Field, System
-    QString pictureFile; // Picture: the file shown, empty when none
-    Picture picture;
-};
-
-struct ReportPageContent
-{
-    QList<ReportItem> items;
-};
-
-// Runs a report over the datasets it names: lays out its bands page by page (title on the first page, page
-// header and column header on each, one detail band per row of the report's dataset, the summary after the
-// last row, the page footer at the foot of each page) and paints the pages.
+// Runs a report over its data and lays out its pages:
 //
-// Datasets are found by component name through the lookup; a name it does not know, or a dataset that is
-// closed, holds no rows (its fields print empty). A report without rows still produces its pages. Walking
-// the report's dataset leaves its current row where it was.
+//   the title on the first page; the page header and the column header at the top of every page and the page
+//   footer at its foot; for every row of the detail dataset the group headers of the groups that start there,
+//   the detail band, each sub-detail block over the detail's rows in its dataset (header, a band per row,
+//   footer; nothing when there are no such rows) and the footers of the groups that end there; the summary
+//   after the last row.
+//
+// A report with a detail dataset that holds no rows (or names none that exists) still gives its pages; a
+// report without a detail dataset prints its detail band once. Totals are known before printing starts. The
+// report's own datasets must be open (ReportDataSources::open). Walking the datasets leaves the main window's
+// datasets on the rows they were on.
 class ReportRunner final
 {
 public:
-    using DatasetLookup = std::function<Dataset*(const QString& componentName)>;
-
-    ReportRunner(const ReportDefinition& report, DatasetLookup lookup, const AppConfig& config,
+    ReportRunner(const ReportDefinition& report, ReportDataSources& sources, const AppConfig& config,
                  QString userDataDir);
 
-    // The date and time the system values show; the moment of run() unless set.
+    // The date and time the report shows; the moment of run() unless set.
     void setNow(const QDateTime& now) { m_now = now; }
+    // How long one script call may run before it is stopped.
+    void setScriptTimeLimit(std::chrono::milliseconds limit) { m_scriptLimit = limit; }
 
+    // Hands each page to sink as it is finished. Throws ReportError: for an expression or a band the report
+    // cannot have (Report), a database error while rows are read (Data), a script that fails (Script). The
+    // pages already handed on are then not a whole report.
+    void run(PageSink& sink);
+    // The same, keeping the pages.
     QList<ReportPageContent> run();
 
-    // Paints laid-out pages on a printer, a PDF writer or a preview: page size and orientation of the
-    // report, no printer margins of its own (the report's margins are part of the layout).
-    static void render(const ReportDefinition& report, const QList<ReportPageContent>& pages,
-                       QPagedPaintDevice& device);
-    static void paintPage(QPainter& painter, const ReportPageContent& page, double dotsPerMm);
-    static QPageLayout pageLayout(const ReportDefinition& report);
-
 private:
-    void startPage();
-    void finishPage();
-    void place(const ReportBand& band);
-    bool fits(double height) const;
-    QString fieldText(const QString& datasetField) const;
-    Dataset* dataset(const QString& name) const;
-
     const ReportDefinition& m_report;
-    DatasetLookup m_lookup;
+    ReportDataSources& m_sources;
     const AppConfig& m_config;
     QString m_userDataDir;
     QDateTime m_now;
-    QList<ReportPageContent> m_pages;
-    double m_y = 0;
-    bool m_bodyOnPage = false; // a detail or summary band was placed on the current page
+    std::chrono::milliseconds m_scriptLimit{std::chrono::seconds(10)};
 };
 
 } // namespace morvale

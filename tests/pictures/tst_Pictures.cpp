@@ -144,17 +144,22 @@ void TestPictures::loadsEveryType()
     QVERIFY2(qAbs(picture.size().width() / picture.size().height() - 2.0) < 0.1,
              qPrintable(QStringLiteral("%1 x %2").arg(picture.size().width()).arg(picture.size().height())));
 
-    QImage canvas(80, 40, QImage::Format_RGB32);
-    canvas.fill(Qt::white);
-    QPainter painter(&canvas);
-    picture.draw(painter, QRectF(0, 0, 80, 40));
-    painter.end();
-    if (name.startsWith(QLatin1String("grey"))) {
-        QVERIFY(qGray(canvas.pixel(10, 20)) != qGray(canvas.pixel(70, 20)));
-        return;
+    // On the screen's resolution and on a printer's (a report's PDF is 1200 dots per inch) alike.
+    for (const int dotsPerInch : {96, 1200}) {
+        QImage canvas(80, 40, QImage::Format_RGB32);
+        canvas.setDotsPerMeterX(qRound(dotsPerInch / 0.0254));
+        canvas.setDotsPerMeterY(qRound(dotsPerInch / 0.0254));
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        picture.draw(painter, QRectF(0, 0, 80, 40));
+        painter.end();
+        if (name.startsWith(QLatin1String("grey"))) {
+            QVERIFY(qGray(canvas.pixel(10, 20)) != qGray(canvas.pixel(70, 20)));
+            continue;
+        }
+        QVERIFY2(near(canvas.pixel(10, 20), kRed), qPrintable(QColor(canvas.pixel(10, 20)).name()));
+        QVERIFY2(near(canvas.pixel(70, 20), kBlue), qPrintable(QColor(canvas.pixel(70, 20)).name()));
     }
-    QVERIFY2(near(canvas.pixel(10, 20), kRed), qPrintable(QColor(canvas.pixel(10, 20)).name()));
-    QVERIFY2(near(canvas.pixel(70, 20), kBlue), qPrintable(QColor(canvas.pixel(70, 20)).name()));
 }
 
 // Each kind of shape comes out filled with its exact colour, centred where the file puts it.

@@ -1,12 +1,21 @@
 // Saves pictures of a kit report's preview and of the designer on it: report-preview.png and
 // report-designer.png in the folder given as the first argument. Run under a real (or virtual) X display.
+//
+// With a demo folder as the second argument (made by "morvalectl make-demo DIR"), it shows the starter
+// reports there instead: the preview of each (report-preview-kit-sheet.png, report-preview-gages-out.png,
+// report-preview-gage-library.png) and the designer with the query of "Gages Out by Machine" open and
+// tested (report-designer-query.png, the whole screen, since the query box is a window of its own).
 #include "RecordingPrompt.h"
 #include "ReportFixture.h"
 #include "TestDatabases.h"
 #include "data/DataStore.h"
 #include "data/Dataset.h"
+#include "config/AppConfig.h"
+#include "config/IniFile.h"
 #include "reports/BandReportEngine.h"
+#include "reports/DatasetDialog.h"
 #include "reports/ReportDesigner.h"
+#include "reports/ReportQueryTester.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportPreview.h"
 
@@ -15,6 +24,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 using namespace morvale;
@@ -69,10 +80,59 @@ void writeGagePicture(const QString& path)
 
 } // namespace
 
+int starterReports(const QString& folder, const QString& demo)
+{
+    const QString dataDir = QDir(demo).absolutePath() + QLatin1Char('/');
+    const AppConfig config = AppConfig::load(IniFile(dataDir + QStringLiteral("Morvale.ini")));
+    RecordingPrompt prompt;
+    DataStore store;
+    store.connectBackend(config, dataDir, prompt);
+    QWidget owner;
+    owner.resize(1280, 1024);
+    BandReportEngine engine(&store, config, dataDir, &owner);
+    const QList<QPair<QString, QString>> shots{{QStringLiteral("Kit Sheet.qr2"), QStringLiteral("kit-sheet")},
+                                              {QStringLiteral("Gages Out by Machine.qr2"), QStringLiteral("gages-out")},
+                                              {QStringLiteral("Gage Library.qr2"), QStringLiteral("gage-library")}};
+    for (const auto& [report, name] : shots) {
+        if (!engine.preview(report))
+            return 1;
+        ReportPreview* preview = engine.openPreviews().last();
+        if (!QTest::qWaitForWindowExposed(preview))
+            return 1;
+        preview->resize(1280, 1000);
+        QTest::qWait(500);
+        preview->previewWidget()->fitToWidth();
+        QTest::qWait(300);
+        preview->grab().save(folder + QStringLiteral("/report-preview-%1.png").arg(name));
+        preview->close();
+    }
+
+    std::unique_ptr<ReportDesigner> designer(engine.createDesigner(QStringLiteral("Gages Out by Machine.qr2")));
+    designer->resize(1280, 980);
+    designer->move(0, 0);
+    designer->show();
+    if (!QTest::qWaitForWindowExposed(designer.get()))
+        return 1;
+    designer->selectBand(ReportBand::Kind::GroupHeader);
+    const ReportQueryTester tester(store.partProgramConnection(), store.gageLibraryConnection());
+    DatasetDialog dialog(designer->report().datasets.first(), {}, {QStringLiteral("ProgQuery")}, &tester, designer.get());
+    dialog.resize(860, 640);
+    dialog.show();
+    dialog.move(300, 200);
+    if (!QTest::qWaitForWindowExposed(&dialog))
+        return 1;
+    dialog.findChild<QPushButton*>(QStringLiteral("TestButton"))->click();
+    QTest::qWait(500);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QStringLiteral("/report-designer-query.png"));
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    if (argc > 2)
+        return starterReports(folder, QString::fromLocal8Bit(argv[2]));
 
     TestDatabases db;
     if (!db.create(QStringLiteral("file"))) {

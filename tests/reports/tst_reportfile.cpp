@@ -15,6 +15,8 @@ class tst_ReportFile : public QObject
     Q_OBJECT
 private slots:
     void roundTripKeepsEveryKindOfElement();
+    void roundTripKeepsDatasetsGroupsAndScripts();
+    void versionOneTextsKeepTheirBraces();
     void refusesWhatItDoesNotUnderstand_data();
     void refusesWhatItDoesNotUnderstand();
     void bandsKeepPrintOrder();
@@ -58,6 +60,83 @@ void tst_ReportFile::roundTripKeepsEveryKindOfElement()
     QCOMPARE(root.value(QStringLiteral("version")).toInt(), ReportFile::kVersion);
 }
 
+void tst_ReportFile::roundTripKeepsDatasetsGroupsAndScripts()
+{
+    ReportDefinition report = kitReport(QStringLiteral("Lines"));
+    report.script = QStringLiteral("function big(q) {\n  return q > 2;\n}");
+    ReportDataset programs;
+    programs.name = QStringLiteral("Programs");
+    programs.sql = QStringLiteral("select * from programs\norder by P_PART_NUMBER");
+    ReportDataset lines;
+    lines.name = QStringLiteral("Lines");
+    lines.kind = ReportDataset::Kind::Table;
+    lines.connection = ReportDataset::Connection::PartPrograms;
+    lines.table = QStringLiteral("gages");
+    lines.master = QStringLiteral("Programs");
+    lines.masterField = QStringLiteral("P_ID");
+    lines.detailField = QStringLiteral("S_ID");
+    ReportDataset library;
+    library.name = QStringLiteral("Library");
+    library.connection = ReportDataset::Connection::GageLibrary;
+    library.sql = QStringLiteral("select * from gagemaster");
+    library.master = QStringLiteral("gagetable2"); // a main window dataset may be a master too
+    library.masterField = QStringLiteral("T_LINK");
+    library.detailField = QStringLiteral("gage_id");
+    report.datasets << programs << lines << library;
+
+    const int outer = report.addGroup(QStringLiteral("Machine"));
+    report.bands[outer].newPage = true;
+    report.bands[outer].name = QStringLiteral("MachineHeader");
+    report.addGroup(QStringLiteral("LEFT(GageSN, 2)"));
+    report.bands[report.groupFooterIndex(0)].elements << textElement(QStringLiteral("{COUNT} gages"), QRectF(0, 0, 40, 5));
+    const int sub = report.addSubDetail(QStringLiteral("Library"));
+    ReportBand subHeader;
+    subHeader.kind = ReportBand::Kind::SubDetailHeader;
+    subHeader.height = 4;
+    report.bands.insert(sub, subHeader);
+    ReportBand* detail = report.band(ReportBand::Kind::Detail);
+    detail->printCondition = QStringLiteral("CheckedOut <> 18");
+    detail->script = QStringLiteral("band.visible = big(report.field('Qty'));");
+    ReportElement& serial = detail->elements[0];
+    serial.name = QStringLiteral("Serial");
+    serial.mask = QStringLiteral("#,##0");
+    serial.printCondition = QStringLiteral("NOT ISEMPTY(GageSN)");
+    serial.script = QStringLiteral("element.color = 'red';");
+    serial.color = QColor(0x12, 0x34, 0x56);
+    serial.backgroundColor = QColor(255, 255, 0, 128);
+    serial.borderColor = Qt::blue;
+    serial.lineWidth = 0.5;
+    serial.wordWrap = false;
+    ReportElement expression;
+    expression.kind = ReportElement::Kind::Expression;
+    expression.expression = QStringLiteral("STATUSTEXT(CheckedOut, 'kit')");
+    expression.mask = QStringLiteral("dd.MM.yyyy");
+    expression.rect = QRectF(130, 1, 30, 5);
+    detail->elements << expression;
+    QVERIFY(report.checkBandOrder(nullptr));
+
+    ReportDefinition read;
+    QString error;
+    QVERIFY2(ReportFile::fromJson(ReportFile::toJson(report), &read, &error), qPrintable(error));
+    QCOMPARE(read, report);
+    QCOMPARE(read.groupCount(), 2);
+    QCOMPARE(read.bands[read.groupHeaderIndex(0)].expression, QStringLiteral("Machine"));
+}
+
+void tst_ReportFile::versionOneTextsKeepTheirBraces()
+{
+    // Before expressions, a brace in a text was a brace; it still prints as one.
+    const QByteArray json = R"({"format": "Morvale report", "version": 1, "page": {"size": "A4"}, "bands":
+        [{"type": "detail", "height": 5, "elements": [{"type": "text", "text": "Set {A} }", "x": 0, "y": 0,
+          "width": 40, "height": 5}]}]})";
+    ReportDefinition report;
+    QVERIFY(ReportFile::fromJson(json, &report, nullptr));
+    QCOMPARE(report.bands[0].elements[0].text, QStringLiteral("Set {{A}} }}"));
+    ReportDefinition again;
+    QVERIFY(ReportFile::fromJson(ReportFile::toJson(report), &again, nullptr));
+    QCOMPARE(again, report);
+}
+
 void tst_ReportFile::refusesWhatItDoesNotUnderstand_data()
 {
     QTest::addColumn<QByteArray>("json");
@@ -65,11 +144,38 @@ void tst_ReportFile::refusesWhatItDoesNotUnderstand_data()
     QTest::newRow("not json") << QByteArray("QR2\x01\x02 binary");
     QTest::newRow("empty file") << QByteArray();
     QTest::newRow("json of another kind") << QByteArray(R"({"name": "x"})");
-    QTest::newRow("later version") << QByteArray(R"({"format": "Morvale report", "version": 2, "bands": []})");
+    QTest::newRow("later version") << QByteArray(R"({"format": "Morvale report", "version": 3, "bands": []})");
     QTest::newRow("version as text") << QByteArray(R"({"format": "Morvale report", "version": "1"})");
     QTest::newRow("unknown page size") << QByteArray(
         R"({"format": "Morvale report", "version": 1, "page": {"size": "Napkin"}, "bands": []})");
-    QTest::newRow("unknown band") << head + R"("bands": [{"type": "groupHeader", "height": 5}]})";
+    QTest::newRow("unknown band") << head + R"("bands": [{"type": "chapter", "height": 5}]})";
+    const QByteArray head2 = R"({"format": "Morvale report", "version": 2, "page": {"size": "A4"}, )";
+    QTest::newRow("group header without footer") << head2 + R"("bands": [{"type": "groupHeader", "height": 5,
+        "expression": "Machine"}, {"type": "detail", "height": 5}]})";
+    QTest::newRow("sub-detail header alone") << head2 + R"("bands": [{"type": "subDetailHeader", "height": 5},
+        {"type": "detail", "height": 5}]})";
+    QTest::newRow("sub-detail without dataset") << head2 + R"("bands": [{"type": "subDetail", "height": 5}]})";
+    QTest::newRow("colour that is none") << head2 + R"("bands": [{"type": "detail", "height": 5, "elements":
+        [{"type": "box", "x": 0, "y": 0, "width": 1, "height": 1, "color": "reddish"}]}]})";
+    QTest::newRow("word wrap as text") << head2 + R"("bands": [{"type": "detail", "height": 5, "elements":
+        [{"type": "text", "text": "a", "x": 0, "y": 0, "width": 1, "height": 1, "wordWrap": "no"}]}]})";
+    QTest::newRow("dataset of an unknown type") << head2 + R"("datasets": [{"name": "A", "type": "view"}]})";
+    QTest::newRow("dataset name with a blank") << head2 + R"("datasets": [{"name": "My Query", "sql": "select 1",
+        "type": "query"}]})";
+    QTest::newRow("dataset of a main window name") << head2 + R"("datasets": [{"name": "gagetable2",
+        "type": "query", "sql": "select 1"}]})";
+    QTest::newRow("dataset twice") << head2 + R"("datasets": [{"name": "A", "type": "query", "sql": "select 1"},
+        {"name": "a", "type": "query", "sql": "select 2"}]})";
+    QTest::newRow("table without table") << head2 + R"("datasets": [{"name": "A", "type": "table"}]})";
+    QTest::newRow("master that does not exist") << head2 + R"("datasets": [{"name": "A", "type": "query",
+        "sql": "select 1", "master": "B", "masterField": "x", "detailField": "y"}]})";
+    QTest::newRow("master without fields") << head2 + R"("datasets": [{"name": "A", "type": "query",
+        "sql": "select 1", "master": "ProgQuery"}]})";
+    QTest::newRow("masters in a ring") << head2 + R"("datasets": [
+        {"name": "A", "type": "query", "sql": "select 1", "master": "B", "masterField": "x", "detailField": "y"},
+        {"name": "B", "type": "query", "sql": "select 1", "master": "A", "masterField": "x", "detailField": "y"}]})";
+    QTest::newRow("unknown connection") << head2 + R"("datasets": [{"name": "A", "type": "query", "sql": "select 1",
+        "connection": "payroll"}]})";
     QTest::newRow("band twice") << head + R"("bands": [{"type": "detail", "height": 5},
                                                         {"type": "detail", "height": 5}]})";
     QTest::newRow("band without height") << head + R"("bands": [{"type": "detail"}]})";

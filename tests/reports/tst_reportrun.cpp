@@ -4,6 +4,8 @@
 #include "data/DataStore.h"
 #include "reports/BandReportEngine.h"
 #include "reports/ReportFile.h"
+#include "reports/ReportDataSources.h"
+#include "reports/ReportPainter.h"
 #include "reports/ReportPictures.h"
 #include "reports/ReportPreview.h"
 #include "reports/ReportRunner.h"
@@ -18,6 +20,7 @@
 #include <QPdfWriter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,12 +51,17 @@ QStringList texts(const ReportPageContent& page)
     return all;
 }
 
+const ReportElement& elementOf(const ReportDefinition& report, const ReportItem& item)
+{
+    return report.bands.at(item.band).elements.at(item.element);
+}
+
 // The texts of one field on a page, top to bottom.
-QStringList fieldTexts(const ReportPageContent& page, const QString& field)
+QStringList fieldTexts(const ReportDefinition& report, const ReportPageContent& page, const QString& field)
 {
     QStringList found;
     for (const ReportItem& item : page.items) {
-        if (item.element.field == field)
+        if (elementOf(report, item).field == field)
             found << item.text;
     }
     return found;
@@ -88,6 +96,7 @@ private slots:
     void paintsWhereLaidOut();
 
     void previewOpensMaximizedAndPrintsAllPages();
+    void previewExportsPdf();
     void previewRefusesWhatItCannotLoad_data();
     void previewRefusesWhatItCannotLoad();
     void dataFieldsSorted();
@@ -122,8 +131,10 @@ void tst_ReportRun::cleanup()
 
 QList<ReportPageContent> tst_ReportRun::run(const ReportDefinition& report)
 {
-    ReportRunner runner(report, [this](const QString& name) { return m_store->datasetByName(name); },
-                        m_db->config(), m_db->userDataDir());
+    ReportDataSources sources([this](const QString& name) { return m_store->datasetByName(name); },
+                              m_store->partProgramConnection(), m_store->gageLibraryConnection());
+    sources.open(report.datasets);
+    ReportRunner runner(report, sources, m_db->config(), m_db->userDataDir());
     return runner.run();
 }
 
@@ -148,7 +159,7 @@ void tst_ReportRun::printsKitOfSelectedProgram()
     // Detail lines follow each other at the band's height, below the title and the column header.
     QList<double> tops;
     for (const ReportItem& item : std::as_const(pages[0].items)) {
-        if (item.element.field == QLatin1String("gagetable2.GageSN"))
+        if (elementOf(report, item).field == QLatin1String("gagetable2.GageSN"))
             tops << item.rect.top();
     }
     QCOMPARE(tops, (QList<double>{10 + 20 + 8 + 1, 10 + 20 + 8 + 7 + 1, 10 + 20 + 8 + 14 + 1}));
@@ -159,8 +170,8 @@ void tst_ReportRun::printsKitOfSelectedProgram()
     // The kit lines follow the program selected when the report runs.
     selectProgram(2);
     pages = run(report);
-    QCOMPARE(fieldTexts(pages[0], QStringLiteral("gagetable2.GageSN")), (QStringList{"SN-3", "12'A\\B"}));
-    QCOMPARE(fieldTexts(pages[0], QStringLiteral("ProgQuery.P_PART_NUMBER")), QStringList{"100-300"});
+    QCOMPARE(fieldTexts(report, pages[0], QStringLiteral("gagetable2.GageSN")), (QStringList{"SN-3", "12'A\\B"}));
+    QCOMPARE(fieldTexts(report, pages[0], QStringLiteral("ProgQuery.P_PART_NUMBER")), QStringList{"100-300"});
 }
 
 void tst_ReportRun::breaksPagesAboveFooter_data()
@@ -190,7 +201,7 @@ void tst_ReportRun::breaksPagesAboveFooter()
     QStringList serials;
     for (int p = 0; p < pages.size(); ++p) {
         const QStringList pageTexts = texts(pages[p]);
-        const QStringList onPage = fieldTexts(pages[p], QStringLiteral("gagetable2.GageSN"));
+        const QStringList onPage = fieldTexts(report, pages[p], QStringLiteral("gagetable2.GageSN"));
         QCOMPARE(onPage.size(), detailsPerPage.value(p));
         serials << onPage;
         QCOMPARE(pageTexts.contains(QStringLiteral("Kit List")), p == 0);
@@ -213,7 +224,7 @@ void tst_ReportRun::breaksPagesAboveFooter()
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
     QPdfWriter writer(&pdf);
-    ReportRunner::render(report, pages, writer);
+    ReportPainter::render(report, pages, writer);
     pdf.close();
     QCOMPARE(pdfPageCount(pdf.data()), pages.size());
 }
@@ -223,7 +234,6 @@ void tst_ReportRun::printsPagesWithoutRows_data()
     QTest::addColumn<QString>("kitDataset");
     QTest::addColumn<QString>("programDataset");
     QTest::addColumn<QString>("setup");
-    QTest::newRow("datasets of the other back end") << "GageTable" << "ProgQuery1" << "";
     QTest::newRow("unknown dataset") << "NoSuchTable" << "ProgQuery" << "";
     QTest::newRow("closed dataset") << "gagetable2" << "ProgQuery" << "close";
     QTest::newRow("filtered to nothing") << "GageChoiceTable" << "ProgQuery" << "filter";
@@ -259,7 +269,7 @@ void tst_ReportRun::detailPrintsOnceWithoutDataset()
     selectProgram(2);
     const QList<ReportPageContent> pages = run(report);
     QCOMPARE(pages.size(), 1);
-    QCOMPARE(fieldTexts(pages[0], QStringLiteral("progquery.P_PART_DESCRIPTION")), QStringList{"Housing"});
+    QCOMPARE(fieldTexts(report, pages[0], QStringLiteral("progquery.P_PART_DESCRIPTION")), QStringList{"Housing"});
 }
 
 void tst_ReportRun::picturesFromField_data()
@@ -325,7 +335,7 @@ void tst_ReportRun::pictureElementsOfKitLines()
     const QList<ReportPageContent> pages = run(report);
     QList<bool> shown;
     for (const ReportItem& item : pages[0].items) {
-        if (item.element.kind == ReportElement::Kind::Picture) {
+        if (elementOf(report, item).kind == ReportElement::Kind::Picture) {
             shown << !item.picture.isNull();
             QCOMPARE(item.pictureFile.isEmpty(), item.picture.isNull());
         }
@@ -336,7 +346,7 @@ void tst_ReportRun::pictureElementsOfKitLines()
     QImage page(210 * 4, 297 * 4, QImage::Format_RGB32);
     page.fill(Qt::white);
     QPainter painter(&page);
-    ReportRunner::paintPage(painter, pages[0], 4.0);
+    ReportPainter::paintPage(painter, report, pages[0], 4.0);
     painter.end();
     // The bitmap (red) is drawn in the first detail line, kept in proportion inside its place.
     const QPoint centre((10 + 150 + 5) * 4, (10 + 20 + 8 + 3) * 4);
@@ -362,7 +372,7 @@ void tst_ReportRun::paintsWhereLaidOut()
     image.setDotsPerMeterY(int(dpmm * 1000));
     image.fill(Qt::white);
     QPainter painter(&image);
-    ReportRunner::paintPage(painter, pages[0], dpmm);
+    ReportPainter::paintPage(painter, report, pages[0], dpmm);
     painter.end();
     auto at = [&](double xMm, double yMm) { return image.pixelColor(int(xMm * dpmm), int(yMm * dpmm)); };
     auto inkIn = [&](const QRectF& mm) {
@@ -449,6 +459,58 @@ void tst_ReportRun::previewOpensMaximizedAndPrintsAllPages()
     }
     QVERIFY(open.isNull());
     QCOMPARE(engine.openPreviews().size(), 1);
+}
+
+void tst_ReportRun::previewExportsPdf()
+{
+    const QString dir = m_db->userDataDir();
+    QVERIFY(ReportFile::save(dir + QStringLiteral("Kit.qr2"),
+                             kitReport(QStringLiteral("gagetable2"), QStringLiteral("ProgQuery"), 110), false, nullptr));
+    selectProgram(1);
+    QWidget owner;
+    BandReportEngine engine(m_store.get(), m_db->config(), dir, &owner);
+    QVERIFY(engine.preview(QStringLiteral("Kit.qr2")));
+    ReportPreview* preview = engine.openPreviews().first();
+    QString chosen;
+    QString suggested;
+    QStringList messages;
+    preview->setSaveFileChooser([&](const QString& offered) {
+        suggested = offered;
+        return chosen;
+    });
+    preview->setMessageHandler([&](const QString& text) { messages << text; });
+    auto* exportAction = preview->findChild<QAction*>(QStringLiteral("ExportPdfAction"));
+    QVERIFY(exportAction != nullptr);
+
+    // The box offers the report's name; ".pdf" is added to a name without it.
+    chosen = dir + QStringLiteral("kit sheet");
+    exportAction->trigger();
+    QVERIFY(suggested.endsWith(QStringLiteral("/Kit.pdf")));
+    const QString written = dir + QStringLiteral("kit sheet.pdf");
+    QFile pdf(written);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QCOMPARE(pdfPageCount(pdf.readAll()), 2);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), written, QStringLiteral("-")});
+    QVERIFY2(text.waitForFinished(30000) && text.exitCode() == 0, "pdftotext (poppler-utils) is needed");
+    const QString pages = QString::fromUtf8(text.readAllStandardOutput());
+    for (const QString& expected : {QStringLiteral("Kit List"), QStringLiteral("100-200"), QStringLiteral("SN-1"),
+                                    QStringLiteral("Height gage"), QStringLiteral("End of kit")})
+        QVERIFY2(pages.contains(expected), qPrintable(expected));
+
+    // A name with its extension in capitals is kept; a file that cannot be written is said and not made.
+    chosen = dir + QStringLiteral("KIT.PDF");
+    exportAction->trigger();
+    QVERIFY(QFile::exists(chosen));
+    chosen = dir + QStringLiteral("no/such/folder/kit.pdf");
+    exportAction->trigger();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().contains(chosen), qPrintable(messages.first()));
+    QVERIFY(!QFile::exists(chosen));
+    // Cancelling the box writes nothing.
+    chosen.clear();
+    exportAction->trigger();
+    QCOMPARE(messages.size(), 1);
 }
 
 void tst_ReportRun::previewRefusesWhatItCannotLoad_data()

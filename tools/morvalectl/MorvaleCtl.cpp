@@ -19,7 +19,14 @@
 #include "data/FilterText.h"
 #include "demo/DemoCrib.h"
 #include "demo/DemoPictures.h"
+#include "demo/DemoReports.h"
 #include "demo/DemoWriter.h"
+#include "reports/PdfFile.h"
+#include "reports/ReportDefinition.h"
+#include "reports/ReportError.h"
+#include "reports/ReportFile.h"
+#include "reports/ReportFiles.h"
+#include "reports/ReportJob.h"
 #include "workflow/CommandResult.h"
 #include "workflow/CribCheck.h"
 #include "workflow/FindGageQuery.h"
@@ -40,7 +47,8 @@ namespace {
 const QStringList kValueOptions = {QStringLiteral("data-dir"), QStringLiteral("scale"),
                                    QStringLiteral("server"),   QStringLiteral("user"),
                                    QStringLiteral("password"), QStringLiteral("suffix"),
-                                   QStringLiteral("look-in"),  QStringLiteral("database")};
+                                   QStringLiteral("look-in"),  QStringLiteral("database"),
+                                   QStringLiteral("pdf"),      QStringLiteral("program")};
 const QStringList kFlagOptions = {QStringLiteral("replace"), QStringLiteral("help")};
 
 const QStringList kKitCommands = {QStringLiteral("checkout"),    QStringLiteral("checkin"),
@@ -131,6 +139,12 @@ QString MorvaleCtl::usage()
         "                                with database files also damage SQLite finds in them. Exit status 0\n"
         "                                when everything agrees, 1 when it found something\n"
         "\n"
+        "Reports (the report files of the user data directory, or a path):\n"
+        "  report NAME --pdf OUT.pdf [--program P_ID]\n"
+        "                                runs the report and writes its pages to OUT.pdf; with --program the\n"
+        "                                part program P_ID is the current one, so its kit lines are the\n"
+        "                                current kit (as when it is selected in Morvale's main window)\n"
+        "\n"
         "Demo data:\n"
         "  make-demo DIR [--scale small|shop|large] [--replace]\n"
         "      [--server HOST:PORT --user USER [--password PASSWORD]]\n"
@@ -138,7 +152,8 @@ QString MorvaleCtl::usage()
         "      library gages; large: five times that) with picture files in DIR/pictures, and writes\n"
         "      DIR/Morvale.ini selecting it. The databases are the files DIR/Corveth.mdb and DIR/gages.mdb,\n"
         "      or with --server the databases corveth and gages on that MySQL/MariaDB server. Existing\n"
-        "      databases are kept unless --replace is given.\n"
+        "      databases are kept unless --replace is given. The starter reports (Kit Sheet, Gages Out by\n"
+        "      Machine, Gage Library) are written into DIR unless files of their names are there.\n"
         "\n"
         "Coming from Access:\n"
         "  convert-access SOURCE TARGET [--replace]\n"
@@ -153,6 +168,22 @@ QString MorvaleCtl::usage()
         "\n"
         "Messages go to standard error. Exit status: 0 success, 1 refused with a message (check: found\n"
         "something), 2 usage error, 3 database error.\n");
+}
+
+QString MorvaleCtl::commandOf(const QStringList& arguments)
+{
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (!argument.startsWith(QLatin1String("--")) || argument == QLatin1String("--")) {
+            if (argument != QLatin1String("-h"))
+                return argument;
+            continue;
+        }
+        const QString name = argument.mid(2);
+        if (kValueOptions.contains(name))
+            ++i; // its value follows
+    }
+    return {};
 }
 
 int MorvaleCtl::run()
@@ -297,6 +328,9 @@ void MorvaleCtl::dispatch()
         {QStringLiteral("gage-checkout"), {1, "GAGE_ID", {dataDir}, [this] { gageCommand(); }}},
         {QStringLiteral("jump-to-kit"), {1, "GAGE_ID", {dataDir}, [this] { jumpToKit(); }}},
         {QStringLiteral("check"), {0, "", {dataDir}, [this] { check(); }}},
+        {QStringLiteral("report"),
+         {1, "NAME --pdf OUT.pdf [--program P_ID]", {dataDir, QStringLiteral("pdf"), QStringLiteral("program")},
+          [this] { runReport(); }}},
     };
     auto found = commands.constFind(m_command);
     if (found == commands.cend() && kKitCommands.contains(m_command)) {
@@ -453,6 +487,13 @@ void MorvaleCtl::makeDemo()
         DemoWriter::writeFiles(crib, folder);
         DemoWriter::writeFileConfig(folder);
     }
+    QStringList keptReports;
+    try {
+        DemoReports::write(folder, &keptReports);
+        DemoReports::writeDefaultReport(folder);
+    } catch (const AppError& error) {
+        throw CtlFailure(CtlExit::Refused, error.message());
+    }
     int withKits = 0;
     {
         QSet<int> ids;
@@ -473,6 +514,12 @@ void MorvaleCtl::makeDemo()
                       onServer ? QStringLiteral("the server %1:%2").arg(server.host).arg(server.port)
                                : QStringLiteral("the database files in %1").arg(folder))
           << Qt::endl;
+    m_err << QStringLiteral("Starter reports in %1: %2 (DefaultReport %3).")
+                 .arg(folder, DemoReports::fileNames().join(QStringLiteral(", ")), DemoReports::fileNames().first())
+          << Qt::endl;
+    if (!keptReports.isEmpty()) {
+        m_err << QStringLiteral("Kept as they were: %1.").arg(keptReports.join(QStringLiteral(", "))) << Qt::endl;
+    }
 }
 
 void MorvaleCtl::convertAccess()
@@ -650,6 +697,48 @@ void MorvaleCtl::jumpToKit()
     default:
         throw CtlFailure(CtlExit::Refused, QString());
     }
+}
+
+void MorvaleCtl::runReport()
+{
+    if (!m_options.contains(QStringLiteral("pdf")) || m_options.value(QStringLiteral("pdf")).isEmpty()) {
+        throw usageError(QStringLiteral("report needs --pdf OUT.pdf"));
+    }
+    int programId = 0;
+    const bool withProgram = m_options.contains(QStringLiteral("program"));
+    if (withProgram) {
+        bool ok = false;
+        programId = m_options.value(QStringLiteral("program")).toInt(&ok);
+        if (!ok) {
+            throw usageError(QStringLiteral("--program must be a whole number, not \"%1\"")
+                                 .arg(m_options.value(QStringLiteral("program"))));
+        }
+    }
+    loadSettings();
+    const QString path = reportFilePath(m_dataDir, m_positional[0]);
+    ReportDefinition report;
+    QString error;
+    if (!ReportFile::load(path, &report, &error)) {
+        throw CtlFailure(CtlExit::Refused, QStringLiteral("the report %1 cannot be read: %2").arg(path, error));
+    }
+    connectStore(DataStore::Open::ConnectionsAndDatasets);
+    if (withProgram && !m_store->programs()->locate(QStringLiteral("P_ID"), programId)) {
+        throw CtlFailure(CtlExit::Refused, QStringLiteral("no part program with P_ID %1 has kit lines").arg(programId));
+    }
+    const QString out = m_options.value(QStringLiteral("pdf"));
+    PdfFile pdf(out, report, QFileInfo(path).completeBaseName());
+    try {
+        ReportJob(m_store.get(), *m_config, m_dataDir).run(report, pdf);
+    } catch (const ReportError& failure) {
+        // A database that refuses the report's data is a database error; anything else is the report's.
+        throw CtlFailure(failure.reason() == ReportError::Reason::Data ? CtlExit::Database : CtlExit::Refused,
+                         withFullStop(failure.message()) + QStringLiteral(" No PDF was written."));
+    }
+    if (!pdf.commit(&error)) {
+        throw CtlFailure(CtlExit::Refused, error);
+    }
+    m_err << QStringLiteral("Wrote %1 page(s) of %2 to %3.").arg(pdf.pageCount()).arg(QFileInfo(path).fileName(), out)
+          << Qt::endl;
 }
 
 void MorvaleCtl::check()

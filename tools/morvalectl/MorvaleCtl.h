@@ -30,6 +30,9 @@ public:
     int run();
 
     static QString usage();
+    // The command a command line names (its first word that is neither an option nor an option's value);
+    // empty when it names none.
+    static QString commandOf(const QStringList& arguments);
 
 private:
     void parse();
@@ -61,6 +64,7 @@ private:
     void gageCommand();
     void jumpToKit();
     void check();
+    void runReport();
 
     QStringList m_arguments;
     QTextStream& m_out;

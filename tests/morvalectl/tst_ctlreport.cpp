@@ -1,0 +1,303 @@
+// "morvalectl report" as a user runs it: the starter reports that make-demo writes, run into PDFs on a small
+// demo of each back end and read back as text (pdftotext, poppler-utils) against counts made with SQL; and
+// the exit status and message of every way a report run can fail.
+#include "TestDatabases.h"
+#include "data/DbConnection.h"
+#include "data/KitStatusText.h"
+#include "reports/ReportFile.h"
+#include "schema/DemoSchema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace morvale;
+
+namespace {
+
+struct Run
+{
+    int exit = -1;
+    QString err;
+};
+
+// A small demo made by morvalectl, with connections of the test's own for counting.
+class CtlDemo
+{
+public:
+    bool make(const QString& tag)
+    {
+        m_backend = test::backendFromTag(tag);
+        QStringList arguments{QStringLiteral("make-demo"), dataDir(), QStringLiteral("--scale"), QStringLiteral("small")};
+        const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const QString host = env.value(QStringLiteral("MORVALE_TEST_MYSQL_HOST"));
+        const QString port = env.value(QStringLiteral("MORVALE_TEST_MYSQL_PORT"));
+        const QString user = env.value(QStringLiteral("MORVALE_TEST_MYSQL_USER"));
+        const QString password = env.value(QStringLiteral("MORVALE_TEST_MYSQL_PASSWORD"));
+        if (m_backend == Backend::MySQL) {
+            if (host.isEmpty() || port.isEmpty() || user.isEmpty()) {
+                m_error = QStringLiteral("the mysql rows need MORVALE_TEST_MYSQL_HOST/PORT/USER/PASSWORD");
+                return false;
+            }
+            arguments << QStringLiteral("--server") << host + QLatin1Char(':') + port << QStringLiteral("--user") << user
+                      << QStringLiteral("--password") << password << QStringLiteral("--replace");
+        }
+        const Run made = ctl(arguments);
+        if (made.exit != 0) {
+            m_error = QStringLiteral("make-demo failed: ") + made.err;
+            return false;
+        }
+        static int number = 0;
+        const QString name = QStringLiteral("tst-ctlreport-%1").arg(++number);
+        m_partPrograms = std::make_unique<DbConnection>(name + QStringLiteral("-p"), m_backend);
+        m_library = std::make_unique<DbConnection>(name + QStringLiteral("-g"), m_backend);
+        if (m_backend == Backend::File) {
+            m_partPrograms->openFile(QDir(dataDir()).filePath(DemoSchema::partProgramFileName()));
+            m_library->openFile(QDir(dataDir()).filePath(DemoSchema::gageLibraryFileName()));
+        } else {
+            m_partPrograms->openMySQL(host, port.toInt(), user, password, DemoSchema::partProgramDatabaseName());
+            m_library->openMySQL(host, port.toInt(), user, password, DemoSchema::gageLibraryDatabaseName());
+        }
+        return true;
+    }
+
+    const QString& error() const { return m_error; }
+    QString dataDir() const { return m_dir.filePath(QStringLiteral("data")); }
+    QString file(const QString& name) const { return QDir(dataDir()).filePath(name); }
+
+    Run ctl(const QStringList& arguments) const
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("xdg-data")));
+        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), m_dir.filePath(QStringLiteral("xdg-config")));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM")); // morvalectl runs without a display on its own
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(MORVALECTL_PATH), arguments);
+        Run run;
+        if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit)
+            return run;
+        run.exit = process.exitCode();
+        run.err = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+
+    Run report(const QStringList& arguments) const
+    {
+        return ctl(QStringList{QStringLiteral("--data-dir"), dataDir(), QStringLiteral("report")} + arguments);
+    }
+
+    // The rows of a query on one of the two databases, each a list of its columns.
+    QList<QVariantList> rows(bool library, const QString& sql) const
+    {
+        QSqlQuery query((library ? m_library : m_partPrograms)->database());
+        QList<QVariantList> out;
+        if (!query.exec(sql)) {
+            qWarning("%s", qPrintable(sql));
+            return out;
+        }
+        while (query.next()) {
+            QVariantList row;
+            for (int i = 0; i < query.record().count(); ++i)
+                row << query.value(i);
+            out << row;
+        }
+        return out;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_error;
+    Backend m_backend = Backend::File;
+    std::unique_ptr<DbConnection> m_partPrograms;
+    std::unique_ptr<DbConnection> m_library;
+};
+
+QString pdfText(const QString& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(120000) || process.exitCode() != 0)
+        return QStringLiteral("(pdftotext from poppler-utils failed on %1)").arg(pdf);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int pages(const QString& text)
+{
+    return int(text.count(QLatin1Char('\f')));
+}
+
+} // namespace
+
+class tst_CtlReport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void starterReports_data() { test::addBackendRows(); }
+    void starterReports();
+    void failures_data();
+    void failures();
+};
+
+void tst_CtlReport::starterReports()
+{
+    QFETCH(QString, backend);
+    CtlDemo demo;
+    QVERIFY2(demo.make(backend), qPrintable(demo.error()));
+    for (const QString& name : {QStringLiteral("Kit Sheet.qr2"), QStringLiteral("Gages Out by Machine.qr2"),
+                                QStringLiteral("Gage Library.qr2")})
+        QVERIFY2(QFile::exists(demo.file(name)), qPrintable(name));
+
+    // Kit Sheet: the kit of the program with the most lines, its lines numbered in order.
+    const QString kitTable = DemoSchema::kitLineTable(test::backendFromTag(backend));
+    const QList<QVariantList> biggest = demo.rows(false, QStringLiteral(
+        "select S_ID, count(*) from %1 group by S_ID order by count(*) desc, S_ID").arg(kitTable));
+    QVERIFY(!biggest.isEmpty());
+    const int program = biggest.first().at(0).toInt();
+    const int lineCount = biggest.first().at(1).toInt();
+    const QVariantList head = demo.rows(false, QStringLiteral(
+        "select P_PART_NUMBER, P_OPERATION, T_MACHINE from programs where P_ID = %1").arg(program)).first();
+    Run run = demo.report({QStringLiteral("Kit Sheet.qr2"), QStringLiteral("--pdf"), demo.file(QStringLiteral("kit.pdf")),
+                           QStringLiteral("--program"), QString::number(program)});
+    QVERIFY2(run.exit == 0, qPrintable(run.err));
+    QString text = pdfText(demo.file(QStringLiteral("kit.pdf")));
+    for (const QVariant& value : head)
+        QVERIFY2(text.contains(value.toString()), qPrintable(value.toString()));
+    QVERIFY2(text.contains(QStringLiteral("%1 gage(s) in this kit").arg(lineCount)), qPrintable(text));
+    QStringList expectedLines;
+    for (const QVariantList& line : demo.rows(false, QStringLiteral(
+             "select GageSN, CheckedOut from %1 where S_ID = %2 order by S_COUNTER").arg(kitTable).arg(program))) {
+        expectedLines << QStringLiteral("%1 %2 %3")
+                             .arg(expectedLines.size() + 1)
+                             .arg(line.at(0).toString(),
+                                  KitStatusText::description(line.at(1).toInt(), KitStatusText::Column::KitLine));
+    }
+    QStringList printedLines;
+    static const QRegularExpression numbered(QStringLiteral("^\\s*(\\d+)\\s+(\\S+)\\s.*?(NO KIT|MACHINE|USED|Not In "
+                                                            "Library|Calibration|CRIB INCOMPLETE|CRIB|PERMANENT)"));
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = numbered.match(line);
+        if (m.hasMatch())
+            printedLines << QStringLiteral("%1 %2 %3").arg(m.captured(1), m.captured(2), m.captured(3));
+    }
+    QCOMPARE(printedLines, expectedLines);
+
+    // Gages Out by Machine: a count per machine and the totals, as the databases count them.
+    const QString library = DemoSchema::libraryTable(test::backendFromTag(backend));
+    QHash<int, QString> machineOfProgram;
+    for (const QVariantList& p : demo.rows(false, QStringLiteral("select P_ID, T_MACHINE from programs")))
+        machineOfProgram.insert(p.at(0).toInt(), p.at(1).toString());
+    QMap<QString, int> perMachine;
+    int out = 0;
+    int permanent = 0;
+    for (const QVariantList& g : demo.rows(true, QStringLiteral(
+             "select CheckedOut, Machine, CheckedOutKit from %1 where CheckedOut in (1, 18)").arg(library))) {
+        const bool isPermanent = g.at(0).toInt() == 18;
+        (isPermanent ? permanent : out) += 1;
+        const QString machine = isPermanent ? g.at(1).toString() : machineOfProgram.value(g.at(2).toInt());
+        perMachine[machine.isEmpty() ? QStringLiteral("(machine not known)") : machine] += 1;
+    }
+    QVERIFY(out > 0 && permanent > 0 && perMachine.size() > 1);
+    run = demo.report({QStringLiteral("Gages Out by Machine.qr2"), QStringLiteral("--pdf"), demo.file(QStringLiteral("out.pdf"))});
+    QVERIFY2(run.exit == 0, qPrintable(run.err));
+    text = pdfText(demo.file(QStringLiteral("out.pdf")));
+    for (auto it = perMachine.cbegin(); it != perMachine.cend(); ++it) {
+        QVERIFY2(text.contains(QStringLiteral("Machine: %1").arg(it.key())), qPrintable(it.key()));
+        QVERIFY2(text.contains(QStringLiteral("%1 gage(s) at %2").arg(it.value()).arg(it.key())), qPrintable(it.key()));
+    }
+    QCOMPARE(int(text.count(QStringLiteral(" gage(s) at "))), int(perMachine.size()));
+    QVERIFY(text.contains(QStringLiteral("Total: %1 gage(s) out or at machines").arg(out + permanent)));
+    QVERIFY(text.contains(QStringLiteral("%1 out with kits, %2 permanent at machines").arg(out).arg(permanent)));
+
+    // Gage Library: every gage once, by serial, with the status counts.
+    const int gages = demo.rows(true, QStringLiteral("select count(*) from %1").arg(library)).first().first().toInt();
+    QHash<int, int> byStatus;
+    for (const QVariantList& s : demo.rows(true, QStringLiteral("select CheckedOut, count(*) from %1 group by CheckedOut").arg(library)))
+        byStatus.insert(s.at(0).toInt(), s.at(1).toInt());
+    run = demo.report({QStringLiteral("Gage Library.qr2"), QStringLiteral("--pdf"), demo.file(QStringLiteral("library.pdf"))});
+    QVERIFY2(run.exit == 0, qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("page(s) of Gage Library.qr2")), qPrintable(run.err));
+    text = pdfText(demo.file(QStringLiteral("library.pdf")));
+    QVERIFY(text.contains(QStringLiteral("%1 gage(s) in the library").arg(gages)));
+    QVERIFY(text.contains(QStringLiteral("%1 in the crib and free, %2 out, %3 away for calibration, %4 permanent at machines")
+                              .arg(byStatus.value(0)).arg(byStatus.value(1)).arg(byStatus.value(15)).arg(byStatus.value(18))));
+    // One line per gage: the library's first and last serials in order, and as many status words as gages.
+    static const QRegularExpression status(QStringLiteral("\\s(IN|OUT|Calibration|PERMANENT)(\\s|$)"));
+    int statusWords = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (status.match(line).hasMatch())
+            ++statusWords;
+    }
+    QCOMPARE(statusWords, gages);
+    QVERIFY(pages(text) >= gages / 50);
+}
+
+void tst_CtlReport::failures_data()
+{
+    QTest::addColumn<QString>("report");   // a file name; written first from contents when given
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exit");
+    QTest::addColumn<QString>("message");
+    const QStringList pdf{QStringLiteral("--pdf"), QStringLiteral("OUT")};
+    QTest::newRow("no such report") << "Nothing.qr2" << QByteArray() << pdf << 1 << "cannot be read";
+    QTest::newRow("damaged report") << "Damaged.qr2" << QByteArray("{ not a report") << pdf << 1 << "not a report file";
+    QTest::newRow("query the database refuses")
+        << "Broken.qr2" << QByteArray(R"({"format": "Morvale report", "version": 2, "page": {"size": "A4"},
+            "dataset": "Q", "datasets": [{"name": "Q", "type": "query", "sql": "select * from no_such_table"}],
+            "bands": [{"type": "detail", "height": 5}]})")
+        << pdf << 3 << "no_such_table";
+    QTest::newRow("script that fails")
+        << "Script.qr2" << QByteArray(R"({"format": "Morvale report", "version": 2, "page": {"size": "A4"},
+            "bands": [{"type": "detail", "height": 5, "script": "\n\nband.visible = missing.value;"}]})")
+        << pdf << 1 << "The script of the detail band, line 3: ReferenceError";
+    QTest::newRow("no --pdf") << "Kit Sheet.qr2" << QByteArray() << QStringList() << 2 << "report needs --pdf";
+    QTest::newRow("--program not a number") << "Kit Sheet.qr2" << QByteArray()
+                                            << (pdf + QStringList{QStringLiteral("--program"), QStringLiteral("x")}) << 2
+                                            << "--program must be a whole number";
+    QTest::newRow("no such program") << "Kit Sheet.qr2" << QByteArray()
+                                     << (pdf + QStringList{QStringLiteral("--program"), QStringLiteral("999999")}) << 1
+                                     << "no part program with P_ID 999999";
+    QTest::newRow("PDF that cannot be written") << "Kit Sheet.qr2" << QByteArray()
+                                                << QStringList{QStringLiteral("--pdf"), QStringLiteral("no/folder/x.pdf")}
+                                                << 1 << "Cannot write the file";
+}
+
+void tst_CtlReport::failures()
+{
+    QFETCH(QString, report);
+    QFETCH(QByteArray, contents);
+    QFETCH(QStringList, options);
+    QFETCH(int, exit);
+    QFETCH(QString, message);
+    CtlDemo demo;
+    QVERIFY2(demo.make(QStringLiteral("file")), qPrintable(demo.error()));
+    if (!contents.isEmpty()) {
+        QFile file(demo.file(report));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    // A PDF of that name from an earlier run stays as it was.
+    const QString out = demo.file(QStringLiteral("out.pdf"));
+    QFile earlier(out);
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+    options.replaceInStrings(QRegularExpression(QStringLiteral("^OUT$")), out);
+    options.replaceInStrings(QRegularExpression(QStringLiteral("^no/")), demo.file(QStringLiteral("no/")));
+    const Run run = demo.report(QStringList{report} + options);
+    QCOMPARE(run.exit, exit);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+}
+
+QTEST_GUILESS_MAIN(tst_CtlReport)
+#include "tst_ctlreport.moc"
