@@ -201,6 +201,9 @@ void TForm1::FormCreate()
         return;
     }
     m_ui.statusPanels[0]->setText(m_store->backendName());
+    // Refresh, the grid's filter, Find Gage and the refresh timer read on a thread of their own, so that the
+    // window never stops answering on a large crib.
+    m_store->setReadInBackground(true, [this](bool on) { m_prompt->setBusy(on); });
     m_masterGrid->setDataset(m_store->programs());
     m_kitGrid->setDataset(m_store->kitLines());
     m_workflow = std::make_unique<KitWorkflow>(*m_store->programs(), *m_store->kitLines(), *m_store->library(),
