@@ -2,6 +2,7 @@
 
 #include "config/AppConfig.h"
 #include "config/IniFile.h"
+#include "config/ProgramFiles.h"
 #include "data/DataStore.h"
 #include "grid/DataGrid.h"
 #include "grid/GridLayoutStore.h"
@@ -16,7 +17,6 @@
 #include "workflow/PictureField.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenu>
 #include <QScreen>
@@ -189,8 +189,9 @@ void TGageChoice::buildPopupMenu()
 
 void TGageChoice::FormCreate()
 {
-    // The layout of the copy beside the program, not the user's file: the window starts the same each run.
-    const IniFile defaults(QCoreApplication::applicationDirPath() + QStringLiteral("/Morvale.ini"));
+    // The layout of the default-layout copy that comes with the program, not the user's file: the window
+    // starts the same each run.
+    const IniFile defaults(ProgramFiles::ofRunningProgram().defaultLayoutFile());
     restoreLayout(defaults);
 
     if (Dataset* library = m_store ? m_store->library() : nullptr) {
