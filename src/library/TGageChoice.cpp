@@ -125,6 +125,8 @@ void TGageChoice::buildToolBar()
     m_toolBar->addSeparator();
     m_substituteButton =
         addButton(m_toolBar, "AdvToolBarButton2", QStringLiteral("Substitute"), StatusImages::Substitute);
+    m_exitButton->setToolTip(QStringLiteral("Close the Gage Alternates window"));
+    m_substituteButton->setToolTip(QStringLiteral("Put the selected library gage on the current kit line"));
     connect(m_exitButton, &QToolButton::clicked, this, &TGageChoice::AdvToolBarButton1Click);
     connect(m_substituteButton, &QToolButton::clicked, this, &TGageChoice::AdvToolBarButton2Click);
     // After the buttons: the toolbar's layout sets its own minimum while items are added.
