@@ -4,6 +4,7 @@
 #include "config/Program.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTextStream>
 
 #include <cstdio>
@@ -23,6 +24,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvale"));
     QApplication::setOrganizationName(QStringLiteral("Velmora Software"));
+    // The desktop entry the windows belong to, and the icon of every window.
+    QGuiApplication::setDesktopFileName(QStringLiteral("morvale"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/morvale.svg")));
     {
         QTextStream err(stderr);
         if (const std::optional<int> refused = morvale::CommandLine::refuseLeftovers(QCoreApplication::arguments(), err))
