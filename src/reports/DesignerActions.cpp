@@ -204,7 +204,18 @@ void DesignerActions::buildViewMenu()
 void DesignerActions::buildToolBar()
 {
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_toolBar->addActions({m_save, m_undo, m_redo});
+    m_toolBar->addAction(m_save);
+    // On the tool bar Undo and Redo keep their short names (so the bar does not shift); the step they undo
+    // or redo is in their tip, as in the Edit menu.
+    QUndoStack* stack = m_designer.undoStack();
+    QAction* undo = m_toolBar->addAction(tr("Undo"), stack, &QUndoStack::undo);
+    QAction* redo = m_toolBar->addAction(tr("Redo"), stack, &QUndoStack::redo);
+    undo->setEnabled(false);
+    redo->setEnabled(false);
+    connect(stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    connect(stack, &QUndoStack::undoTextChanged, undo, [undo](const QString& text) { undo->setToolTip(tr("Undo %1").arg(text)); });
+    connect(stack, &QUndoStack::redoTextChanged, redo, [redo](const QString& text) { redo->setToolTip(tr("Redo %1").arg(text)); });
     m_toolBar->addSeparator();
     m_toolBar->addActions(m_insert);
     m_toolBar->addSeparator();

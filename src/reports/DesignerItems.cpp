@@ -124,6 +124,11 @@ void DesignerBandItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
 void DesignerBandItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
     m_resizing = event->button() == Qt::LeftButton && onLowerEdge(event->pos());
+    if (!m_resizing && event->button() == Qt::LeftButton) {
+        // Left to the view, which draws a rubber band from here; a click without a drag selects the band.
+        event->ignore();
+        return;
+    }
     QGraphicsRectItem::mousePressEvent(event);
 }
 

@@ -23,7 +23,28 @@ double tenth(double mm)
 
 } // namespace
 
-DesignerScene::DesignerScene(const DesignerGrid& grid, QObject* parent) : QGraphicsScene(parent), m_grid(grid) {}
+DesignerScene::DesignerScene(const DesignerGrid& grid, QObject* parent) : QGraphicsScene(parent), m_grid(grid)
+{
+    connect(this, &QGraphicsScene::selectionChanged, this, &DesignerScene::keepOneKindSelected);
+}
+
+void DesignerScene::keepOneKindSelected()
+{
+    if (m_rebuilding)
+        return;
+    const QList<QGraphicsItem*> selected = selectedItems();
+    const bool elements = std::any_of(selected.cbegin(), selected.cend(), [](QGraphicsItem* item) {
+        return qgraphicsitem_cast<DesignerElementItem*>(item) != nullptr;
+    });
+    if (!elements)
+        return;
+    m_rebuilding = true;
+    for (QGraphicsItem* item : selected) {
+        if (qgraphicsitem_cast<DesignerBandItem*>(item) != nullptr)
+            item->setSelected(false);
+    }
+    m_rebuilding = false;
+}
 
 DesignerScene::~DesignerScene()
 {
@@ -115,7 +136,9 @@ DesignerEdit DesignerScene::readBack(const ReportDefinition& report) const
     QList<DesignerElementItem*> elements;
     for (QGraphicsItem* item : items()) {
         if (auto* strip = qgraphicsitem_cast<DesignerBandItem*>(item)) {
-            if (strip->index() < resized.bands.size())
+            // A height the mouse did not change is left as the file has it.
+            if (strip->index() < resized.bands.size()
+                && std::abs(strip->heightMm() - resized.bands[strip->index()].height) > 1e-6)
                 resized.bands[strip->index()].height = tenth(strip->heightMm());
         } else if (auto* element = qgraphicsitem_cast<DesignerElementItem*>(item)) {
             elements.append(element);
@@ -130,11 +153,16 @@ DesignerEdit DesignerScene::readBack(const ReportDefinition& report) const
         // An element belongs to the band its middle is over, or else the nearest one.
         DesignerBandItem* target = DesignerBandItem::nearest(*this, item->mapRectToScene(item->rect()).center().y());
         QRectF r = item->element().rect;
+        const QRectF stored = report.bands[own->index()].elements[item->index()].rect;
+        auto same = [](double a, double b) { return std::abs(a - b) < 1e-6; };
+        if (target == own && same(r.x(), stored.x()) && same(r.y(), stored.y()) && same(r.width(), stored.width())
+            && same(r.height(), stored.height()))
+            continue; // not touched: left as the file has it, even where it reaches past its band
         if (target != own)
             r.moveTop(m_grid.snap((item->scenePos().y() - target->scenePos().y()) / kDesignerScale));
         r = QRectF(tenth(r.x()), tenth(r.y()), tenth(r.width()), tenth(r.height()));
         r = DesignerEditing::keptInBand(resized, target->index(), r);
-        if (target != own || r != report.bands[own->index()].elements[item->index()].rect)
+        if (target != own || r != stored)
             moves.append({{own->index(), item->index()}, target->index(), r});
     }
     DesignerEdit edit = DesignerEditing::moved(resized, moves);

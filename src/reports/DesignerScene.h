@@ -18,7 +18,8 @@ struct DesignerGrid;
 
 // The designer's page as graphics items: the paper, the bands stacked on it with their names in the gutter
 // left of it, and their elements. Shows a report and reads back what the mouse changed (band heights,
-// element places, elements dragged into another band) as an edit of it.
+// element places, elements dragged into another band) as an edit of it. A selection holds elements or a band,
+// not both: a rubber band that touches bands selects only the elements.
 class DesignerScene final : public QGraphicsScene
 {
     Q_OBJECT
@@ -57,6 +58,7 @@ public:
 
 private:
     void itemsChanged();
+    void keepOneKindSelected();
 
     const DesignerGrid& m_grid;
     QList<QPair<double, double>> m_spans;

@@ -4,10 +4,12 @@
 #include "reports/DesignerItems.h"
 #include "reports/DesignerRuler.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -180,6 +182,33 @@ void DesignerView::keyPressEvent(QKeyEvent* event)
         return;
     }
     QGraphicsView::keyPressEvent(event);
+}
+
+void DesignerView::mousePressEvent(QMouseEvent* event)
+{
+    m_pressedAt = event->position().toPoint();
+    QGraphicsView::mousePressEvent(event);
+}
+
+void DesignerView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QGraphicsView::mouseReleaseEvent(event);
+    // A click on a band's free space (which the band leaves to the rubber band) selects the band.
+    const QPoint at = event->position().toPoint();
+    if (event->button() != Qt::LeftButton || (at - m_pressedAt).manhattanLength() >= QApplication::startDragDistance())
+        return;
+    // So does a click on its name.
+    for (QGraphicsItem* item : items(at)) {
+        if (qgraphicsitem_cast<DesignerElementItem*>(item) != nullptr)
+            return;
+        QGraphicsItem* owner = item->parentItem() != nullptr ? item->parentItem() : item;
+        if (auto* band = qgraphicsitem_cast<DesignerBandItem*>(owner)) {
+            if (!(event->modifiers() & Qt::ControlModifier))
+                scene()->clearSelection();
+            band->setSelected(true);
+            return;
+        }
+    }
 }
 
 void DesignerView::scrollContentsBy(int dx, int dy)

@@ -15,7 +15,8 @@ class DesignerRuler;
 // The designer's page view: zoomed in steps, to the page width or to the whole page, with rulers in
 // millimetres along its top and left edges. The top ruler counts from the bands' left edge, the left one
 // from each band's top, as the panel's place boxes do. The arrow keys nudge the selected elements, and data
-// fields dropped from the field list are handed on.
+// fields dropped from the field list are handed on. A drag from a band's free space draws a rubber band that
+// selects the elements it touches; a click there selects the band.
 class DesignerView final : public QGraphicsView
 {
     Q_OBJECT
@@ -58,6 +59,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -71,6 +74,7 @@ private:
     QString droppedField(const QMimeData* data) const;
 
     Fit m_fit = Fit::Width;
+    QPoint m_pressedAt;
     double m_contentWidth = 0;
     QList<QPair<double, double>> m_bandSpans;
     QRectF m_selectionSpan;

@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
@@ -158,7 +159,9 @@ ReportDesigner::ReportDesigner(const QString& reportFile, const QStringList& dat
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableSize() * 0.95);
     resize(size);
-    splitter->setSizes({size.width() - 420, 420});
+    // The panel as wide as its fields need, the page the rest.
+    const int panelWidth = m_panel->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() + 6;
+    splitter->setSizes({size.width() - panelWidth, panelWidth});
 
     if (!loadError.isEmpty()) {
         // Said once the window shows, so the message has the designer as its parent.

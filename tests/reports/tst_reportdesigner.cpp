@@ -297,7 +297,10 @@ void tst_ReportDesigner::fieldFromSortedDataFieldList()
 
 void tst_ReportDesigner::mouseMovesElementWithinAndAcrossBands()
 {
-    QVERIFY(ReportFile::save(m_path, kitReport(), false, nullptr));
+    // The column header's rule reaches past the foot of its band, as a file may have it.
+    ReportDefinition report = kitReport();
+    report.band(ReportBand::Kind::ColumnHeader)->elements[2].rect = QRectF(0, 7.5, 190, 1);
+    QVERIFY(ReportFile::save(m_path, report, false, nullptr));
     ReportDesigner& designer = showOpen(m_path);
 
     // Dragged right and down past the foot of its band (8 mm high, the element 5 mm), it stops at the foot.
@@ -309,6 +312,9 @@ void tst_ReportDesigner::mouseMovesElementWithinAndAcrossBands()
     QCOMPARE(moved.x(), 20.0);
     QVERIFY2(moved.bottom() <= 8.0 && moved.y() > 1.0, qPrintable(QString::number(moved.y())));
     QCOMPARE(moved.size(), QSizeF(40, 5));
+    // The elements the mouse did not move stay as they were.
+    QCOMPARE(designer.report().band(ReportBand::Kind::ColumnHeader)->elements.at(2).rect, QRectF(0, 7.5, 190, 1));
+    QCOMPARE(designer.selectedElements().size(), 1);
 
     // Dropped over the detail band, it leaves its band for that one, where it lands.
     item = designer.elementItem(ReportBand::Kind::ColumnHeader, 0);
@@ -326,7 +332,7 @@ void tst_ReportDesigner::mouseMovesElementWithinAndAcrossBands()
 
     trigger(designer, "UndoAction");
     trigger(designer, "UndoAction");
-    QCOMPARE(designer.report(), kitReport());
+    QCOMPARE(designer.report(), report);
 }
 
 void tst_ReportDesigner::mouseResizesBand()
