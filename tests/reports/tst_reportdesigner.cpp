@@ -96,6 +96,7 @@ private slots:
     void fieldFromSortedDataFieldList();
     void mouseMovesElementWithinAndAcrossBands();
     void mouseResizesBand();
+    void mouseSelectsByRubberBandOrClick();
     void damagedFileIsNeverOverwritten();
     void engineOpensDesignerOnBareName();
     void tableAndQueryMenus();
@@ -347,6 +348,35 @@ void tst_ReportDesigner::mouseResizesBand()
     // The bands below moved down with it.
     QVERIFY(designer.bandItem(ReportBand::Kind::Summary)->pos().y()
             >= designer.bandItem(ReportBand::Kind::Detail)->pos().y() + 12 * kDesignerScale);
+}
+
+void tst_ReportDesigner::mouseSelectsByRubberBandOrClick()
+{
+    QVERIFY(ReportFile::save(m_path, kitReport(), false, nullptr));
+    ReportDesigner& designer = showOpen(m_path);
+    DesignerView* view = designer.view();
+    auto click = [view](const QPointF& scenePos) {
+        view->ensureVisible(QRectF(scenePos, QSizeF(1, 1)), 0, 0);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(scenePos));
+    };
+    const int header = designer.report().bandIndex(ReportBand::Kind::ColumnHeader);
+    const int detail = designer.report().bandIndex(ReportBand::Kind::Detail);
+    const int summary = designer.report().bandIndex(ReportBand::Kind::Summary);
+
+    // A click on a band's free space, or on its name left of the paper, selects the band.
+    click(designer.bandItem(detail)->mapToScene(QPointF(150, 3.5) * kDesignerScale));
+    QCOMPARE(designer.targetBand(), detail);
+    QVERIFY(designer.bandItem(detail)->isSelected());
+    QGraphicsItem* name = designer.bandItem(summary)->childItems().first();
+    click(name->mapToScene(name->boundingRect().center()));
+    QCOMPARE(designer.targetBand(), summary);
+
+    // A drag from the column header's free space selects the elements it touches, not the bands.
+    DesignerBandItem* strip = designer.bandItem(header);
+    drag(view, strip->mapToScene(QPointF(150, 2) * kDesignerScale), strip->mapToScene(QPointF(30, 3) * kDesignerScale));
+    QCOMPARE(designer.selectedElements(), (QList<ReportDesigner::ElementRef>{{header, 0}, {header, 1}}));
+    QVERIFY(!strip->isSelected());
+    QCOMPARE(designer.undoStack()->count(), 0);
 }
 
 void tst_ReportDesigner::damagedFileIsNeverOverwritten()
