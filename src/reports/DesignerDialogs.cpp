@@ -2,6 +2,7 @@
 
 #include "reports/ReportSettings.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -83,6 +84,11 @@ std::optional<QString> DesignerDialogs::item(const QString& boxTitle, const QStr
     if (!ok)
         return std::nullopt;
     return value;
+}
+
+QColor DesignerDialogs::color(const QColor& current)
+{
+    return QColorDialog::getColor(current.isValid() ? current : QColor(Qt::black), m_parent);
 }
 
 } // namespace morvale

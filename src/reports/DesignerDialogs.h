@@ -7,7 +7,7 @@ class QWidget;
 
 namespace morvale {
 
-// The designer's questions as boxes over the designer: message and question boxes, input boxes, and the open
+// The designer's questions as boxes over the designer: message and question boxes, input boxes, the colour box, and the open
 // and save boxes with the filter "Reports (*.QR2)". The file boxes are Qt's own, whose filter matches the
 // extension in any case as the report list does (a desktop's native box may not, and would hide kit.qr2).
 class DesignerDialogs final : public DesignerPrompt
@@ -21,6 +21,7 @@ public:
     QString saveFileName(const QString& suggested) override;
     std::optional<QString> text(const QString& title, const QString& label) override;
     std::optional<QString> item(const QString& title, const QString& label, const QStringList& items) override;
+    QColor color(const QColor& current) override;
 
     // Sets up an open or save box: the filter, the folder it starts in and, given a file, its name.
     static void setUpFileDialog(QFileDialog& dialog, bool saving, const QString& start);

@@ -3,6 +3,7 @@
 #include "reports/DesignerBandProperties.h"
 #include "reports/DesignerElementProperties.h"
 #include "reports/DesignerFieldList.h"
+#include "reports/DesignerPrompt.h"
 #include "reports/ReportDesigner.h"
 
 #include <QCheckBox>
@@ -188,6 +189,7 @@ void DesignerPanel::connectPanel()
         changeElements(change, what);
     };
     m_elementProperties->onEditScript = [this] { m_designer.editElementScript(); };
+    m_elementProperties->chooseColor = [this](const QColor& current) { return m_designer.prompt().color(current); };
     connect(m_textEdit, &QLineEdit::editingFinished, this, [this] {
         if (m_updating)
             return;

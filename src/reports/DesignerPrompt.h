@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +29,8 @@ public:
     virtual std::optional<QString> text(const QString& title, const QString& label) = 0;
     // One of items, or a name typed instead (a sub-detail's dataset); nothing when cancelled.
     virtual std::optional<QString> item(const QString& title, const QString& label, const QStringList& items) = 0;
+    // A colour, starting from current; an invalid colour when cancelled.
+    virtual QColor color(const QColor& current) = 0;
 };
 
 } // namespace morvale

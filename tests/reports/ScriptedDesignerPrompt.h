@@ -7,8 +7,8 @@
 
 namespace morvale::test {
 
-// Answers the report designer's questions from lists, in order, and records what it was asked: questions
-// without an answer left are cancelled, file boxes without a name left are cancelled.
+// Answers the report designer's questions from lists, in order, and records what it was asked: questions,
+// file and colour boxes without an answer left are cancelled.
 class ScriptedDesignerPrompt final : public DesignerPrompt
 {
 public:
@@ -39,6 +39,12 @@ public:
         return texts.isEmpty() ? std::nullopt : std::optional<QString>(texts.takeFirst());
     }
 
+    QColor color(const QColor& current) override
+    {
+        colorsShown << current;
+        return colors.isEmpty() ? QColor() : colors.takeFirst();
+    }
+
     QStringList messages;
     QStringList questions;
     QStringList openedIn;
@@ -46,6 +52,8 @@ public:
     QList<Answer> answers;
     QStringList fileNames;
     QStringList texts;
+    QList<QColor> colors;
+    QList<QColor> colorsShown;
 };
 
 } // namespace morvale::test

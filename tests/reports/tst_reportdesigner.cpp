@@ -12,6 +12,7 @@
 #include "reports/DesignerView.h"
 #include "reports/ReportDesigner.h"
 #include "reports/ReportFile.h"
+#include "reports/ReportFiles.h"
 #include "reports/ReportPreview.h"
 #include "reports/ReportQueryTester.h"
 
@@ -32,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QFile>
 #include <QGraphicsView>
 #include <QLineEdit>
@@ -106,6 +108,7 @@ private slots:
     void groupsAndSubDetailsFromTheBandMenu();
     void scriptsAreEditedAndMarked();
     void placeBoxesChangeEachSelectedElementByTheDifference();
+    void coloursAndWrapOfSelectedElements();
     void copyCutPasteAndDuplicate();
     void arrangeSelected_data();
     void arrangeSelected();
@@ -409,6 +412,17 @@ void tst_ReportDesigner::engineOpensDesignerOnBareName()
     QVERIFY(engine.preview(QStringLiteral("Fresh.QR2")));
     QCOMPARE(engine.openPreviews().size(), 1);
     delete engine.openPreviews().first();
+
+    // A bare name without extension becomes a report the list shows; opened again in another case it is
+    // the same file.
+    std::unique_ptr<ReportDesigner> bare(engine.createDesigner(QStringLiteral("Gages")));
+    QCOMPARE(bare->windowTitle(), QStringLiteral("Gages.QR2"));
+    bare->addElement(ReportElement::Kind::Box);
+    QVERIFY(bare->save());
+    QCOMPARE(reportFileList(m_dir->path()), (QStringList{"Fresh.QR2", "Gages.QR2"}));
+    std::unique_ptr<ReportDesigner> again(engine.createDesigner(QStringLiteral("gages")));
+    QCOMPARE(again->fileName(), m_dir->filePath(QStringLiteral("Gages.QR2")));
+    QCOMPARE(again->report(), bare->report());
 }
 
 void tst_ReportDesigner::tableAndQueryMenus()
@@ -579,6 +593,14 @@ void tst_ReportDesigner::groupsAndSubDetailsFromTheBandMenu()
     QCOMPARE(designer.report().bands[sub + 1].kind, ReportBand::Kind::SubDetailFooter);
     QVERIFY(designer.report().checkBandOrder(nullptr));
 
+    // "New Group..." asks for the expression.
+    m_prompt.texts = {QStringLiteral("ProgQuery.P_PART_NUMBER")};
+    designer.findChild<QAction*>(QStringLiteral("NewGroupAction"))->trigger();
+    QCOMPARE(designer.report().groupCount(), 2);
+    QCOMPARE(designer.report().bands[designer.report().groupHeaderIndex(1)].expression,
+             QStringLiteral("ProgQuery.P_PART_NUMBER"));
+    trigger(designer, "UndoAction");
+
     // Removing the group's footer takes its header too; the file keeps what is left.
     designer.removeBandAt(designer.report().groupFooterIndex(0));
     QCOMPARE(designer.report().groupCount(), 0);
@@ -653,6 +675,51 @@ void tst_ReportDesigner::placeBoxesChangeEachSelectedElementByTheDifference()
     QCOMPARE(designer.report().bands[2].elements[0].rect.width(), 1.0);
     QCOMPARE(designer.report().bands[2].elements[1].rect.width(), 41.0);
 
+    while (designer.undoStack()->canUndo())
+        designer.undoStack()->undo();
+    QCOMPARE(designer.report(), kitReport());
+}
+
+void tst_ReportDesigner::coloursAndWrapOfSelectedElements()
+{
+    QVERIFY(ReportFile::save(m_path, kitReport(), false, nullptr));
+    ReportDesigner& designer = open(m_path);
+    const int detail = designer.report().bandIndex(ReportBand::Kind::Detail);
+    designer.selectElements({{detail, 0}, {detail, 1}});
+    auto button = [&](const char* name) { return designer.findChild<QToolButton*>(QLatin1String(name)); };
+
+    // Ink, fill and frame are asked for (from the first element's colour) and given to both; a cancelled
+    // box changes nothing.
+    m_prompt.colors = {QColor(Qt::darkRed), QColor(0xff, 0xf0, 0xc0), QColor(Qt::blue)};
+    button("TextColorButton")->click();
+    button("BackgroundColorButton")->click();
+    button("BorderColorButton")->click();
+    button("BorderColorButton")->click(); // cancelled
+    QCOMPARE(designer.undoStack()->count(), 3);
+    QCOMPARE(m_prompt.colorsShown.last(), QColor(Qt::blue));
+    designer.findChild<QCheckBox*>(QStringLiteral("WordWrapCheck"))->setChecked(false);
+    for (const ReportElement& e : designer.report().bands[detail].elements.mid(0, 2)) {
+        QCOMPARE(e.color, QColor(Qt::darkRed));
+        QCOMPARE(e.backgroundColor, QColor(0xff, 0xf0, 0xc0));
+        QCOMPARE(e.borderColor, QColor(Qt::blue));
+        QVERIFY(!e.wordWrap);
+    }
+    // The page shows them as they print: the fill inside, the frame at the edge.
+    DesignerElementItem* item = designer.elementItem(detail, 1);
+    const QRectF place = item->mapRectToScene(item->rect());
+    QImage image((place.size() * 4).toSize(), QImage::Format_RGB32); // four times, so the frame is wide
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    designer.scene()->clearSelection();
+    designer.scene()->render(&painter, QRectF(QPointF(), place.size() * 4), place);
+    painter.end();
+    QCOMPARE(image.pixelColor(image.width() - 2, image.height() / 2), QColor(Qt::blue));
+    QCOMPARE(image.pixelColor(image.width() - 12, image.height() - 8), QColor(0xff, 0xf0, 0xc0));
+
+    // "None" takes a colour away.
+    designer.selectElements({{detail, 0}, {detail, 1}});
+    button("BackgroundColorButton")->menu()->actions().first()->trigger();
+    QVERIFY(!designer.report().bands[detail].elements[1].backgroundColor.isValid());
     while (designer.undoStack()->canUndo())
         designer.undoStack()->undo();
     QCOMPARE(designer.report(), kitReport());
@@ -832,6 +899,18 @@ void tst_ReportDesigner::arrowKeysNudgeByGridStepOrTenth()
     QCOMPARE(designer.undoStack()->count(), 2);
     trigger(designer, "UndoAction");
     trigger(designer, "UndoAction");
+    QCOMPARE(designer.report(), kitReport());
+
+    // The edit keys: Ctrl+D duplicates, Delete removes, Ctrl+Z undoes.
+    designer.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&designer));
+    designer.selectElement(title, 1);
+    QTest::keyClick(view, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(designer.report().bands[title].elements.size(), 3);
+    QTest::keyClick(view, Qt::Key_Delete);
+    QCOMPARE(designer.report().bands[title].elements.size(), 2);
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(designer.report(), kitReport());
 }
 
