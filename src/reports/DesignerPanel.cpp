@@ -326,6 +326,8 @@ void DesignerPanel::update()
         m_elementProperties->showElement(&e);
     } else {
         m_textEdit->clear();
+        for (QDoubleSpinBox* box : std::as_const(m_geometrySpins))
+            box->setValue(0);
         m_elementProperties->showElement(nullptr);
     }
     m_updating = false;

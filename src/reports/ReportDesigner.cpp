@@ -6,17 +6,16 @@
 #include "reports/DesignerClipboard.h"
 #include "reports/DesignerDatasetMenus.h"
 #include "reports/DesignerDialogs.h"
+#include "reports/DesignerDocument.h"
 #include "reports/DesignerItems.h"
-#include "reports/DesignerScene.h"
 #include "reports/DesignerPanel.h"
+#include "reports/DesignerScene.h"
 #include "reports/DesignerView.h"
 #include "reports/ReportFile.h"
-#include "reports/ReportFiles.h"
 #include "reports/ReportQueryTester.h"
 #include "reports/ReportSettings.h"
 #include "reports/ScriptEditorDialog.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -36,7 +35,7 @@ namespace morvale {
 
 namespace {
 
-constexpr int kNudge = 1;        // undo steps of the arrow keys merge
+constexpr int kNudge = 1; // undo steps of the arrow keys merge
 
 bool caseless(const QString& a, const QString& b)
 {
@@ -83,7 +82,6 @@ private:
 ReportDesigner::ReportDesigner(const QString& reportFile, const QStringList& datasetNames,
                                const QStringList& dataFields, QWidget* parent, const ReportQueryTester* tester)
     : QDialog(parent),
-      m_fileName(reportFile),
       m_datasetNames(datasetNames),
       m_mainFields(dataFields),
       m_tester(tester),
@@ -96,12 +94,18 @@ ReportDesigner::ReportDesigner(const QString& reportFile, const QStringList& dat
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setSizeGripEnabled(true);
     m_prompt = m_ownPrompt.get();
+    DesignerDocument::Access file;
+    file.report = [this]() -> const ReportDefinition& { return m_report; };
+    file.replace = [this](const ReportDefinition& report) { setReport(report, QList<ElementRef>{}); };
+    file.prompt = [this]() -> DesignerPrompt& { return prompt(); };
+    file.setCaption = [this](const QString& caption) { setWindowTitle(caption); };
+    m_document = std::make_unique<DesignerDocument>(std::move(file), *m_undo, reportFile);
 
     QString loadError;
     if (!reportFile.isEmpty() && QFileInfo::exists(reportFile)) {
         if (!ReportFile::load(reportFile, &m_report, &loadError)) {
             m_report = ReportDefinition::newReport();
-            m_mustAskName = true;
+            m_document->setMustAskName();
         }
     } else {
         m_report = ReportDefinition::newReport();
@@ -149,11 +153,9 @@ ReportDesigner::ReportDesigner(const QString& reportFile, const QStringList& dat
         if (!m_scene->isRebuilding())
             updatePanel();
     });
-    connect(m_undo, &QUndoStack::cleanChanged, this, [this] { updateCaption(); });
-
     refreshDataFields();
     rebuildScene();
-    updateCaption();
+    setWindowTitle(m_document->caption());
     // Room for a whole A4 page beside the panel where the screen has it.
     QSize size(1240, 900);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -167,7 +169,7 @@ ReportDesigner::ReportDesigner(const QString& reportFile, const QStringList& dat
         // Said once the window shows, so the message has the designer as its parent.
         QTimer::singleShot(0, this, [this, loadError] {
             prompt().message(tr("The report \"%1\" cannot be read (%2). A new report is opened instead.")
-                                 .arg(m_fileName, loadError));
+                                 .arg(m_document->fileName(), loadError));
         });
     }
 }
@@ -204,9 +206,8 @@ void ReportDesigner::preview()
 {
     if (!m_previewRunner)
         return;
-    const QString title = m_displayName.isEmpty() ? (m_fileName.isEmpty() ? tr("Untitled") : m_fileName) : m_displayName;
     try {
-        m_previewRunner(m_report, title);
+        m_previewRunner(m_report, m_document->caption());
     } catch (const AppError& error) {
         prompt().message(error.message());
     }
@@ -219,11 +220,6 @@ void ReportDesigner::setGrid(const DesignerGrid& grid)
     m_grid = grid;
     m_scene->update();
     m_actions->update();
-}
-
-bool ReportDesigner::isModified() const
-{
-    return !m_undo->isClean();
 }
 
 void ReportDesigner::setReport(const ReportDefinition& report, const std::optional<QList<ElementRef>>& selection)
@@ -589,122 +585,59 @@ void ReportDesigner::updatePanel()
 
 // ---- files ---------------------------------------------------------------------------------------------
 
+const QString& ReportDesigner::fileName() const
+{
+    return m_document->fileName();
+}
+
 void ReportDesigner::setDisplayName(const QString& name)
 {
-    m_displayName = name;
-    updateCaption();
+    m_document->setDisplayName(name);
 }
 
 void ReportDesigner::setReportFolder(const QString& folder)
 {
-    m_reportFolder = folder;
+    m_document->setReportFolder(folder);
 }
 
-void ReportDesigner::updateCaption()
+bool ReportDesigner::isModified() const
 {
-    if (!m_displayName.isEmpty())
-        setWindowTitle(m_displayName);
-    else
-        setWindowTitle(m_fileName.isEmpty() ? tr("Untitled") : m_fileName);
-}
-
-void ReportDesigner::startDocument(const ReportDefinition& report, const QString& fileName)
-{
-    m_undo->clear();
-    m_fileName = fileName;
-    m_mustAskName = false;
-    // A file of the user data folder is named as a bare name would be.
-    const QFileInfo info(fileName);
-    const bool inFolder = !m_reportFolder.isEmpty() && !fileName.isEmpty()
-                          && QDir(info.absolutePath()) == QDir(m_reportFolder);
-    m_displayName = inFolder ? info.fileName() : QString();
-    setReport(report, QList<ElementRef>{});
-    updateCaption();
-}
-
-bool ReportDesigner::offerToSave()
-{
-    if (!isModified())
-        return true;
-    switch (prompt().ask(tr("Save the changes to the report?"))) {
-    case DesignerPrompt::Answer::Yes: return save();
-    case DesignerPrompt::Answer::No: return true;
-    case DesignerPrompt::Answer::Cancel: return false;
-    }
-    return false;
+    return m_document->isModified();
 }
 
 bool ReportDesigner::newReport()
 {
-    if (!offerToSave())
-        return false;
-    startDocument(ReportDefinition::newReport(), QString());
-    return true;
+    return m_document->newReport();
 }
 
 bool ReportDesigner::askOpen()
 {
-    if (!offerToSave())
-        return false;
-    const QString folder = m_fileName.isEmpty() ? m_reportFolder : QFileInfo(m_fileName).absolutePath();
-    const QString chosen = prompt().openFileName(folder);
-    return !chosen.isEmpty() && openFile(chosen);
+    return m_document->askOpen();
 }
 
 bool ReportDesigner::openFile(const QString& fileName)
 {
-    ReportDefinition loaded;
-    QString error;
-    if (!ReportFile::load(fileName, &loaded, &error)) {
-        prompt().message(tr("The report \"%1\" cannot be read (%2). The designer keeps the report it shows.")
-                             .arg(fileName, error));
-        return false;
-    }
-    startDocument(loaded, fileName);
-    return true;
+    return m_document->openFile(fileName);
 }
 
 bool ReportDesigner::save()
 {
-    if (m_fileName.isEmpty() || m_mustAskName)
-        return askSaveAs();
-    QString error;
-    if (!ReportFile::save(m_fileName, m_report, ReportSettings::program().saveBackupFiles, &error)) {
-        prompt().message(error);
-        return false;
-    }
-    m_undo->setClean();
-    return true;
+    return m_document->save();
 }
 
 bool ReportDesigner::saveAs(const QString& fileName)
 {
-    const QString target = withReportExtension(fileName);
-    QString error;
-    if (!ReportFile::save(target, m_report, ReportSettings::program().saveBackupFiles, &error)) {
-        prompt().message(error);
-        return false;
-    }
-    const QFileInfo info(target);
-    const bool inFolder = !m_reportFolder.isEmpty() && QDir(info.absolutePath()) == QDir(m_reportFolder);
-    m_fileName = target;
-    m_displayName = inFolder ? info.fileName() : QString();
-    m_mustAskName = false;
-    m_undo->setClean();
-    updateCaption();
-    return true;
+    return m_document->saveAs(fileName);
 }
 
 bool ReportDesigner::askSaveAs()
 {
-    const QString suggested = m_fileName.isEmpty() ? m_reportFolder : m_fileName;
-    const QString chosen = prompt().saveFileName(suggested);
-    return !chosen.isEmpty() && saveAs(chosen);
+    return m_document->askSaveAs();
 }
 
 void ReportDesigner::reject()
 {
-    if (offerToSave())
+    if (m_document->offerToSave())
         QDialog::reject();
 }
 

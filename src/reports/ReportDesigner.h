@@ -22,6 +22,7 @@ namespace morvale {
 class DesignerActions;
 class DesignerBandItem;
 class DesignerDatasetMenus;
+class DesignerDocument;
 class DesignerElementItem;
 class DesignerPanel;
 class DesignerPrompt;
@@ -55,7 +56,7 @@ public:
     ~ReportDesigner() override;
 
     const ReportDefinition& report() const { return m_report; }
-    const QString& fileName() const { return m_fileName; }
+    const QString& fileName() const;
     // The caption for the file as it was handed in ("Kit.qr2" rather than its full path); it holds until
     // another file is opened or saved.
     void setDisplayName(const QString& name);
@@ -173,19 +174,12 @@ private:
 
     void setReport(const ReportDefinition& report, const std::optional<QList<ElementRef>>& selection);
     void applyEdit(const DesignerEdit& edit, const QString& description, int mergeKey = -1);
-    void startDocument(const ReportDefinition& report, const QString& fileName);
-    bool offerToSave();
     void rebuildScene(const std::optional<QList<ElementRef>>& selection = std::nullopt);
     void commitScene();
     void updatePanel();
-    void updateCaption();
     void refreshDataFields();
     std::optional<QString> editScript(const QString& title, const QString& script, int kind);
 
-    QString m_fileName;
-    QString m_displayName;
-    QString m_reportFolder;
-    bool m_mustAskName = false;
     ReportDefinition m_report;
     QStringList m_datasetNames;
     QStringList m_mainFields;
@@ -203,6 +197,7 @@ private:
     std::function<std::optional<ReportDataset>(const ReportDataset&)> m_datasetEditor;
     std::function<std::optional<QString>(const QString&, const QString&)> m_scriptEditor;
 
+    std::unique_ptr<DesignerDocument> m_document;
     DesignerActions* m_actions = nullptr;
     DesignerDatasetMenus* m_datasetMenus = nullptr;
     DesignerPanel* m_panel = nullptr;
