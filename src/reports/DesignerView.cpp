@@ -76,6 +76,7 @@ void DesignerView::setZoom(double percent)
 {
     m_fit = Fit::None;
     applyScale(realSizeScale() * percent / 100.0);
+    emit zoomChanged(zoom()); // also when only the fitting ended
 }
 
 void DesignerView::zoomIn()
@@ -103,12 +104,14 @@ void DesignerView::fitWidth()
 {
     m_fit = Fit::Width;
     refit();
+    emit zoomChanged(zoom());
 }
 
 void DesignerView::fitPage()
 {
     m_fit = Fit::Page;
     refit();
+    emit zoomChanged(zoom());
 }
 
 void DesignerView::refit()
