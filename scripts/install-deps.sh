@@ -12,6 +12,7 @@ packages=(
   xvfb xauth x11-apps imagemagick fonts-dejavu-core fonts-urw-base35
   sqlite3 poppler-utils
   mdbtools-dev
+  libzint-dev zbar-tools dmtx-utils
 )
 
 missing=()

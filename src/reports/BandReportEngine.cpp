@@ -2,6 +2,7 @@
 
 #include "data/DataStore.h"
 #include "data/Dataset.h"
+#include "reports/ReportDataSources.h"
 #include "reports/ReportDesigner.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportFiles.h"
@@ -66,7 +67,17 @@ ReportDesigner* BandReportEngine::createDesigner(const QString& reportFile)
 {
     if (!m_tester && m_store != nullptr)
         m_tester = std::make_unique<ReportQueryTester>(m_store->partProgramConnection(), m_store->gageLibraryConnection());
-    return new ReportDesigner(resolve(reportFile), datasetNames(), dataFields(), m_parent, m_tester.get());
+    auto* designer = new ReportDesigner(resolve(reportFile), datasetNames(), dataFields(), m_parent, m_tester.get());
+    designer->setMainWindowValues([this](const QString& name, const QString& field) -> std::optional<QVariant> {
+        // The main window's datasets on their current rows: what the report would print now.
+        Dataset* dataset = m_store != nullptr ? m_store->datasetByName(name) : nullptr;
+        if (dataset == nullptr && m_store != nullptr && !ReportDataSources::otherBackendName(name).isEmpty())
+            dataset = m_store->datasetByName(ReportDataSources::otherBackendName(name));
+        if (dataset == nullptr || !dataset->isActive() || dataset->isEmpty() || !dataset->hasField(field))
+            return std::nullopt;
+        return dataset->value(field);
+    });
+    return designer;
 }
 
 QList<ReportPreview*> BandReportEngine::openPreviews() const

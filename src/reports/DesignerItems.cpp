@@ -178,6 +178,10 @@ void DesignerElementItem::paint(QPainter* painter, const QStyleOptionGraphicsIte
         painter->setPen(QPen(Qt::black, std::max(e.lineWidth * kDesignerScale, 1.0)));
         painter->drawRect(r);
         break;
+    case ReportElement::Kind::Barcode:
+        if (m_barcode)
+            m_barcode->paint(*painter, r, e, kDesignerScale);
+        break;
     default: {
         if (e.kind == ReportElement::Kind::Picture)
             painter->fillRect(r, QColor(0xf0, 0xf0, 0xe0));

@@ -346,6 +346,27 @@ QString elementKindName(ReportElement::Kind kind)
     case ReportElement::Kind::Box: return QStringLiteral("box");
     case ReportElement::Kind::Picture: return QStringLiteral("picture");
     case ReportElement::Kind::Expression: return QStringLiteral("expression");
+    case ReportElement::Kind::Barcode: return QStringLiteral("barcode");
+    }
+    return {};
+}
+
+QString symbologyName(ReportElement::Symbology symbology)
+{
+    switch (symbology) {
+    case ReportElement::Symbology::Code128: return QStringLiteral("code128");
+    case ReportElement::Symbology::QrCode: return QStringLiteral("qrCode");
+    case ReportElement::Symbology::DataMatrix: return QStringLiteral("dataMatrix");
+    }
+    return {};
+}
+
+QString symbologyCaption(ReportElement::Symbology symbology)
+{
+    switch (symbology) {
+    case ReportElement::Symbology::Code128: return QStringLiteral("Code 128");
+    case ReportElement::Symbology::QrCode: return QStringLiteral("QR Code");
+    case ReportElement::Symbology::DataMatrix: return QStringLiteral("Data Matrix");
     }
     return {};
 }

@@ -167,7 +167,8 @@ void ReportDesigner::buildToolBar(QToolBar* bar)
         {ReportElement::Kind::Text, tr("Text")},         {ReportElement::Kind::Field, tr("Field")},
         {ReportElement::Kind::Expression, tr("Expression")}, {ReportElement::Kind::System, tr("System")},
         {ReportElement::Kind::HorizontalLine, tr("Line")}, {ReportElement::Kind::VerticalLine, tr("Vertical Line")},
-        {ReportElement::Kind::Box, tr("Box")},           {ReportElement::Kind::Picture, tr("Picture")}};
+        {ReportElement::Kind::Box, tr("Box")},           {ReportElement::Kind::Picture, tr("Picture")},
+        {ReportElement::Kind::Barcode, tr("Barcode")}};
     for (const auto& [kind, text] : kinds) {
         QString name = elementKindName(kind);
         name[0] = name[0].toUpper();
@@ -255,11 +256,15 @@ void ReportDesigner::refreshDataFields()
     if (m_fieldsReadFor != m_report.datasets || m_dataFields.isEmpty()) {
         m_fieldsReadFor = m_report.datasets;
         m_dataFields = m_mainFields;
+        m_firstRows.clear();
         QStringList problems;
         for (const ReportDataset& d : std::as_const(m_report.datasets)) {
             if (m_tester == nullptr)
                 break;
-            const ReportQueryTester::Result result = m_tester->test(d, 0);
+            // The first row gives barcode elements a value to show.
+            const ReportQueryTester::Result result = m_tester->test(d, 1);
+            if (!result.rows.isEmpty())
+                m_firstRows.insert(d.name.toLower(), {result.fields, result.rows.first()});
             if (!result.error.isEmpty())
                 problems << tr("%1: %2").arg(d.name, result.error);
             for (const QString& field : result.fields)
@@ -270,6 +275,30 @@ void ReportDesigner::refreshDataFields()
     }
     if (m_panel != nullptr)
         m_panel->setDataFields(m_dataFields);
+}
+
+void ReportDesigner::setMainWindowValues(DesignerBarcodeSample::FieldReader reader)
+{
+    m_mainWindowValues = std::move(reader);
+    rebuildScene();
+}
+
+DesignerBarcodeSample ReportDesigner::barcodeSample(int band, int index) const
+{
+    const auto read = [this](const QString& dataset, const QString& field) -> std::optional<QVariant> {
+        const auto row = m_firstRows.constFind(dataset.toLower());
+        if (row != m_firstRows.cend()) {
+            for (qsizetype column = 0; column < row->first.size() && column < row->second.size(); ++column) {
+                if (row->first.at(column).compare(field, Qt::CaseInsensitive) == 0)
+                    return row->second.at(column);
+            }
+            return std::nullopt;
+        }
+        if (m_report.reportDataset(dataset) != nullptr || !m_mainWindowValues)
+            return std::nullopt;
+        return m_mainWindowValues(dataset, field);
+    };
+    return DesignerBarcodeSample::make(m_report.bands.at(band).elements.at(index), m_report.dataset, read);
 }
 
 QString ReportDesigner::bandLabel(int index) const
@@ -309,12 +338,16 @@ void ReportDesigner::rebuildScene()
     double y = 0;
     for (int b = 0; b < m_report.bands.size(); ++b) {
         const ReportBand& band = m_report.bands[b];
+        // On a label sheet the detail band is one label.
+        const bool label = m_report.labels.isOn() && band.kind == ReportBand::Kind::Detail;
         auto* bandItem = new DesignerBandItem(b, band.kind, bandLabel(b), marks && !band.script.trimmed().isEmpty(),
-                                              width, band.height, [this] { sceneChanged(); });
+                                              label ? m_report.labels.width : width, band.height, [this] { sceneChanged(); });
         bandItem->setPos(0, y);
         m_scene->addItem(bandItem);
         for (int i = 0; i < band.elements.size(); ++i) {
             auto* element = new DesignerElementItem(band.elements[i], i, marks, [this] { sceneChanged(); });
+            if (band.elements[i].kind == ReportElement::Kind::Barcode)
+                element->setBarcodeSample(barcodeSample(b, i));
             element->setParentItem(bandItem);
             element->setSelected(selectedParts.contains(qMakePair(b, i)));
         }
@@ -448,6 +481,12 @@ ReportDesigner::ElementRef ReportDesigner::addElement(ReportElement::Kind kind)
     case ReportElement::Kind::VerticalLine: size = QSizeF(2, band.height); break;
     case ReportElement::Kind::Box: size = QSizeF(40, 10); break;
     case ReportElement::Kind::Picture: size = QSizeF(30, 20); break;
+    case ReportElement::Kind::Barcode: {
+        const QString field = m_panel->chosenDataField();
+        element.expression = field.contains(QLatin1Char(' ')) ? QLatin1Char('[') + field + QLatin1Char(']') : field;
+        size = QSizeF(50, 15);
+        break;
+    }
     }
     // New elements go below the others, inside the band.
     double y = 0;
@@ -462,7 +501,7 @@ ReportDesigner::ElementRef ReportDesigner::addElement(ReportElement::Kind kind)
     changeReport(changed, tr("Add %1").arg(elementKindName(kind)));
     selectElement(bandIndex, index);
     if (kind == ReportElement::Kind::Text || kind == ReportElement::Kind::Picture
-        || kind == ReportElement::Kind::Expression) {
+        || kind == ReportElement::Kind::Expression || kind == ReportElement::Kind::Barcode) {
         m_panel->focusText();
     }
     return {bandIndex, index};

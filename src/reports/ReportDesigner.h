@@ -1,8 +1,10 @@
 #pragma once
 
+#include "reports/DesignerBarcodeSample.h"
 #include "reports/ReportDefinition.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QStringList>
@@ -107,6 +109,11 @@ public:
     {
         m_datasetEditor = std::move(editor);
     }
+    // Where barcode elements read the values they show: the main window's datasets (the report's own datasets
+    // are read through the tester).
+    void setMainWindowValues(DesignerBarcodeSample::FieldReader reader);
+    // What a barcode element shows and says for the data at hand.
+    DesignerBarcodeSample barcodeSample(int band, int index) const;
     // Edits a script (the script box unless a caller sets another); nothing when cancelled.
     void setScriptEditor(std::function<std::optional<QString>(const QString& title, const QString& script)> editor)
     {
@@ -141,6 +148,8 @@ private:
     const ReportQueryTester* m_tester;
     QString m_datasetProblems;
     QList<ReportDataset> m_fieldsReadFor;
+    QHash<QString, QPair<QStringList, QVariantList>> m_firstRows; // report datasets by lower-case name
+    DesignerBarcodeSample::FieldReader m_mainWindowValues;
     QUndoStack* m_undo = nullptr;
     QGraphicsScene* m_scene = nullptr;
     QGraphicsView* m_view = nullptr;
