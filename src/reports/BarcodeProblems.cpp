@@ -27,8 +27,9 @@ void BarcodeProblems::note(const ReportPageContent& page)
         if (!item.barcode || item.barcode->isValid())
             continue;
         ++m_count;
+        // One line per element: the first value it could not print, and how many more.
         auto same = std::find_if(m_problems.begin(), m_problems.end(), [&](const Problem& p) {
-            return p.band == item.band && p.element == item.element && p.why == item.barcode->problem();
+            return p.band == item.band && p.element == item.element;
         });
         if (same != m_problems.end()) {
             ++same->times;
@@ -57,7 +58,7 @@ QStringList BarcodeProblems::lines() const
     int listed = 0;
     for (const Problem& p : m_problems.mid(0, kShown)) {
         lines << QStringLiteral("%1: %2%3").arg(p.where, p.why,
-                                                 p.times > 1 ? QStringLiteral(" (and %1 more like it)").arg(p.times - 1)
+                                                 p.times > 1 ? QStringLiteral(" (and %1 more of this barcode)").arg(p.times - 1)
                                                              : QString());
         listed += p.times;
     }

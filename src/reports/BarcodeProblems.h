@@ -26,7 +26,7 @@ public:
     void note(const ReportPageContent& page);
     int count() const { return m_count; }
     bool isEmpty() const { return m_count == 0; }
-    // A heading and one line per element and reason, the first few only.
+    // A heading and one line per element with the first value it could not print; the first few elements only.
     QStringList lines() const;
 
 private:

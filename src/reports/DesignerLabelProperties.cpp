@@ -27,6 +27,7 @@ LabelSheet commonSheet()
 
 DesignerLabelProperties::DesignerLabelProperties(QWidget* parent)
     : QWidget(parent),
+      m_form(new QFormLayout(this)),
       m_on(new QCheckBox(tr("Print as labels"), this)),
       m_across(new QSpinBox(this)),
       m_down(new QSpinBox(this)),
@@ -35,7 +36,7 @@ DesignerLabelProperties::DesignerLabelProperties(QWidget* parent)
                         this)),
       m_problem(new QLabel(this))
 {
-    auto* form = new QFormLayout(this);
+    QFormLayout* form = m_form;
     form->setContentsMargins(0, 0, 0, 0);
     m_on->setObjectName(QStringLiteral("LabelsCheck"));
     m_across->setObjectName(QStringLiteral("LabelsAcrossSpin"));
@@ -114,10 +115,9 @@ void DesignerLabelProperties::showSheet(const LabelSheet& sheet, const QString& 
     const QList<double> values{shown.width, shown.height, shown.gapAcross, shown.gapDown};
     for (int i = 0; i < m_sizes.size(); ++i)
         m_sizes[i]->setValue(values[i]);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_across, m_down, m_note})
-        w->setEnabled(sheet.isOn());
-    for (QDoubleSpinBox* box : std::as_const(m_sizes))
-        box->setEnabled(sheet.isOn());
+    // Without labels only the switch shows, and the problem (the last row) whenever there is one.
+    for (int row = 1; row < m_form->rowCount() - 1; ++row)
+        m_form->setRowVisible(row, sheet.isOn());
     m_problem->setText(problem);
     m_problem->setVisible(!problem.isEmpty());
     m_updating = false;

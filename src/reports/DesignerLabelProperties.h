@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QDoubleSpinBox;
+class QFormLayout;
 class QLabel;
 class QSpinBox;
 
@@ -31,6 +32,7 @@ public:
     std::function<void(const LabelSheet& sheet)> onChange;
 
 private:
+    QFormLayout* m_form;
     QCheckBox* m_on;
     QSpinBox* m_across;
     QSpinBox* m_down;

@@ -85,6 +85,7 @@ ReportPreview::ReportPreview(const QString& reportFile, ReportDefinition report,
         auto* note = new QLabel(codes.lines().join(QLatin1Char('\n')), this);
         note->setObjectName(QStringLiteral("BarcodeProblemsLabel"));
         note->setStyleSheet(QStringLiteral("color: #b00000"));
+        note->setWordWrap(true);
         note->setTextInteractionFlags(Qt::TextSelectableByMouse);
         statusBar()->addWidget(note, 1);
     }

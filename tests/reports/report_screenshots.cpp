@@ -3,8 +3,9 @@
 //
 // With a demo folder as the second argument (made by "morvalectl make-demo DIR"), it shows the starter
 // reports there instead: the preview of each (report-preview-kit-sheet.png, report-preview-gages-out.png,
-// report-preview-gage-library.png) and the designer with the query of "Gages Out by Machine" open and
-// tested (report-designer-query.png, the whole screen, since the query box is a window of its own).
+// report-preview-gage-library.png, report-preview-gage-labels.png) and the designer with the query of "Gages
+// Out by Machine" open and tested (report-designer-query.png, the whole screen, since the query box is a
+// window of its own).
 #include "RecordingPrompt.h"
 #include "ReportFixture.h"
 #include "TestDatabases.h"
@@ -92,7 +93,8 @@ int starterReports(const QString& folder, const QString& demo)
     BandReportEngine engine(&store, config, dataDir, &owner);
     const QList<QPair<QString, QString>> shots{{QStringLiteral("Kit Sheet.qr2"), QStringLiteral("kit-sheet")},
                                               {QStringLiteral("Gages Out by Machine.qr2"), QStringLiteral("gages-out")},
-                                              {QStringLiteral("Gage Library.qr2"), QStringLiteral("gage-library")}};
+                                              {QStringLiteral("Gage Library.qr2"), QStringLiteral("gage-library")},
+                                              {QStringLiteral("Gage Labels.qr2"), QStringLiteral("gage-labels")}};
     for (const auto& [report, name] : shots) {
         if (!engine.preview(report))
             return 1;
