@@ -1,6 +1,7 @@
 #include "data/DataStore.h"
 
 #include "config/AppConfig.h"
+#include "data/BackgroundReader.h"
 #include "data/DataError.h"
 #include "data/UserPrompt.h"
 
@@ -28,6 +29,7 @@ DataStore::~DataStore()
 
 void DataStore::reset()
 {
+    setReadInBackground(false);
     // Datasets hold prepared statements of the connections: they go first.
     delete m_programsDataset;
     delete m_kitLinesDataset;
@@ -269,14 +271,42 @@ QString DataStore::programListSql(const QString& condition)
     return sql;
 }
 
+void DataStore::setReadInBackground(bool on, std::function<void(bool)> busy)
+{
+    for (Dataset* dataset : {m_programsDataset, m_libraryDataset}) {
+        if (dataset != nullptr)
+            dataset->setBackgroundReader(nullptr);
+    }
+    m_reader.reset();
+    if (!on || !m_partPrograms)
+        return;
+    m_reader = std::make_unique<BackgroundReader>(*m_partPrograms);
+    m_reader->setBusyHandler(std::move(busy));
+    for (Dataset* dataset : {m_programsDataset, m_libraryDataset}) {
+        if (dataset != nullptr)
+            dataset->setBackgroundReader(m_reader.get());
+    }
+}
+
+Dataset::Reading DataStore::longReads() const
+{
+    return m_reader ? Dataset::Reading::Background : Dataset::Reading::Direct;
+}
+
 void DataStore::ReloadProgramList(const QString& condition)
+{
+    showProgramList(programListSql(condition));
+}
+
+void DataStore::showProgramList(const QString& sql)
 {
     if (m_programs == nullptr)
         return;
-    const QString sql = programListSql(condition);
-    m_programs->close();
-    // On an error the master query stays closed with this text until the next rebuild.
-    m_programs->replaceSql(sql);
+    // On an error the master query stays closed with this text until the next rebuild. Read in the
+    // background, the list shown stays until the new one is in.
+    if (!m_reader)
+        m_programs->close();
+    m_programs->replaceSql(sql, longReads());
 }
 
 void DataStore::ReopenKitGages(bool mainWindowReady)
@@ -294,13 +324,14 @@ void DataStore::refreshLibrary()
         return;
     if (library->isEmpty()) {
         library->close();
-        library->open();
+        library->reload(longReads(), {});
         return;
     }
     const int gageId = library->asInteger(QStringLiteral("gage_id"));
-    library->close();
-    library->open();
-    library->locate(QStringLiteral("gage_id"), gageId);
+    if (!m_reader)
+        library->close();
+    // The gage that was current is current again, or the first row when it is gone.
+    library->reload(longReads(), {qlonglong(gageId)});
 }
 
 QString DataStore::accessConnectionString(const QString& folder, const QString& fileName)

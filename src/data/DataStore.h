@@ -7,11 +7,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace morvale {
 
 struct AppConfig;
+class BackgroundReader;
 class UserPrompt;
 
 // The two connections of the active back end and the three shared datasets bound to the data sources
@@ -48,6 +50,12 @@ public:
     // The dataset of the active back end with that component name, or nullptr.
     Dataset* datasetByName(const QString& componentName) const;
 
+    // Long re-reads of the program list and the library (ReloadProgramList, showProgramList, refreshLibrary)
+    // run on a thread of their own while the GUI thread goes on; busy is told while one runs.
+    void setReadInBackground(bool on, std::function<void(bool)> busy = {});
+    // Replaces the master query's text (a Find Gage statement) and reads it, as ReloadProgramList does.
+    void showProgramList(const QString& sql);
+
     // ReloadProgramList: rebuilds the master query with an optional extra condition and reopens it.
     void ReloadProgramList(const QString& condition);
     // ReopenKitGages: closes and reopens the kit lines when the main window's data are set up.
@@ -69,6 +77,7 @@ private:
     void connectMySQL(const AppConfig& config, Open open);
     void connectFiles(const AppConfig& config, const QString& userDataDir, Open open);
     void openDatasets(Dataset* programs, Dataset* kitLines, Dataset* library);
+    Dataset::Reading longReads() const;
     // What the user must know when the databases cannot undo a command that fails part-way.
     QStringList unitOfWorkWarnings() const;
     static QString uniqueConnectionName(const QString& componentName);
@@ -76,6 +85,7 @@ private:
     Backend m_backend = Backend::File;
     std::unique_ptr<DbConnection> m_partPrograms;
     std::unique_ptr<DbConnection> m_gageLibrary;
+    std::unique_ptr<BackgroundReader> m_reader;
     Dataset* m_programs = nullptr;
     Dataset* m_kitLines = nullptr;
     Dataset* m_library = nullptr;

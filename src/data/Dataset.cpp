@@ -1,5 +1,6 @@
 #include "data/Dataset.h"
 
+#include "data/BackgroundReader.h"
 #include "data/DataError.h"
 #include "data/DbConnection.h"
 #include "data/FieldValues.h"
@@ -67,11 +68,81 @@ void Dataset::setSql(const QString& sql, const QString& updateTable)
     m_table = TableSchema();
 }
 
-void Dataset::replaceSql(const QString& sql)
+void Dataset::replaceSql(const QString& sql, Reading reading)
 {
+    if (reading == Reading::Background) {
+        m_sql = sql;
+        reload(reading, {});
+        return;
+    }
     close();
     m_sql = sql;
     open();
+}
+
+void Dataset::reload(Reading reading, const QVariantList& keepKey)
+{
+    if (m_state == State::Edit)
+        cancel();
+    std::optional<Loaded> loaded;
+    try {
+        loaded = loadWith(reading, keepKey);
+    } catch (...) {
+        close();
+        throw;
+    }
+    if (loaded)
+        installRead(std::move(*loaded), keepKey);
+}
+
+void Dataset::installRead(Loaded loaded, const QVariantList& keepKey)
+{
+    const int current = loaded.rows.isEmpty() ? -1 : 0;
+    m_state = State::Browse;
+    install(std::move(loaded), current);
+    if (!keepKey.isEmpty())
+        locateKey(keepKey);
+}
+
+std::optional<Dataset::Loaded> Dataset::loadWith(Reading reading, const QVariantList& keepKey)
+{
+    const quint64 ticket = ++m_readTicket;
+    if (reading == Reading::Direct || m_reader == nullptr || m_connection.inTransaction())
+        return load();
+    auto inFlight = std::make_shared<InFlight>();
+    inFlight->future = m_reader->read(planRead());
+    inFlight->ticket = ticket;
+    inFlight->keepKey = keepKey;
+    m_inFlight = inFlight;
+    m_reader->wait(inFlight->future);
+    if (m_inFlight == inFlight)
+        m_inFlight.reset();
+    if (inFlight->settled) {
+        // A command waited for it and put the rows in; a failure it found is this read's failure too.
+        if (inFlight->failure)
+            std::rethrow_exception(inFlight->failure);
+        return std::nullopt;
+    }
+    if (ticket != m_readTicket)
+        return std::nullopt; // a later read (or a close) of this dataset came while this one ran
+    return inFlight->future.result();
+}
+
+void Dataset::settle()
+{
+    const std::shared_ptr<InFlight> inFlight = std::exchange(m_inFlight, nullptr);
+    if (!inFlight)
+        return;
+    inFlight->future.waitForFinished();
+    if (inFlight->ticket != m_readTicket)
+        return;
+    inFlight->settled = true;
+    try {
+        installRead(inFlight->future.result(), inFlight->keepKey);
+    } catch (...) {
+        inFlight->failure = std::current_exception();
+        close();
+    }
 }
 
 void Dataset::setMasterLink(Dataset* master, const QString& masterField, const QString& detailField)
@@ -120,6 +191,7 @@ void Dataset::open()
 
 void Dataset::close()
 {
+    ++m_readTicket; // a background read still running is not shown
     if (!isActive())
         return;
     emit aboutToChangeRows();

@@ -14,15 +14,19 @@
 #include "data/RowStore.h"
 #include "data/TableSchema.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace morvale {
 
+class BackgroundReader;
 class DbConnection;
 
 // A dataset over one table or one query, holding its rows in memory with a current row (like a static
@@ -67,6 +71,9 @@ class Dataset : public QObject
     Q_OBJECT
 public:
     enum class State { Inactive, Browse, Edit };
+    // Where a long read runs: here, or on the background reader's thread while the GUI thread goes on
+    // painting (see BackgroundReader).
+    enum class Reading { Direct, Background };
     enum LocateOption { NoLocateOptions = 0, CaseInsensitive = 1, PartialKey = 2 };
     Q_DECLARE_FLAGS(LocateOptions, LocateOption)
 
@@ -86,7 +93,17 @@ public:
     void setSql(const QString& sql, const QString& updateTable);
     const QString& sql() const { return m_sql; }
     // Replaces the query text: close, clear, add the new text, open.
-    void replaceSql(const QString& sql);
+    void replaceSql(const QString& sql, Reading reading = Reading::Direct);
+    // Reads the rows again with the first one current. With Background, the rows read before stay shown
+    // until the new ones are in; when a later read of this dataset began meanwhile, this one's rows are
+    // dropped. A failed read leaves the dataset closed and throws.
+    void reload(Reading reading, const QVariantList& keepKey = {});
+    // A command about to work on this dataset: a background read still running is waited for and its rows
+    // put in now (a failed one leaves the dataset closed), so the command acts on the rows read.
+    void settle();
+    // Background reads go through reader (none: every read is direct). Inside a transaction of the
+    // connection a read is always direct.
+    void setBackgroundReader(BackgroundReader* reader) { m_reader = reader; }
 
     void setMasterLink(Dataset* master, const QString& masterField, const QString& detailField);
 
@@ -160,6 +177,9 @@ private:
 
     Loaded load();
     ReadPlan planRead();
+    // The rows of a read; empty when a later read superseded a background one.
+    std::optional<Loaded> loadWith(Reading reading, const QVariantList& keepKey);
+    void installRead(Loaded loaded, const QVariantList& keepKey);
     void install(Loaded loaded, int current);
     void reRead();
     void followMaster();
@@ -201,6 +221,18 @@ private:
     QVector<bool> m_assigned;
     std::function<void(Dataset&)> m_beforePost;
     TableSchema m_table; // the table, or the query's update table
+    BackgroundReader* m_reader = nullptr;
+    quint64 m_readTicket = 0; // counts the reads begun, so that a superseded background read is dropped
+    // The background read running, while its caller waits for it.
+    struct InFlight
+    {
+        QFuture<Loaded> future;
+        quint64 ticket = 0;
+        QVariantList keepKey;
+        bool settled = false;          // settle() put its rows in already
+        std::exception_ptr failure;    // settle() found it failed
+    };
+    std::shared_ptr<InFlight> m_inFlight;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Dataset::LocateOptions)

@@ -237,6 +237,40 @@ void DbConnection::applyLockTimeout()
         throw SqlErrors::toDataError(query.lastError(), m_backend);
 }
 
+DbConnection::Recipe DbConnection::recipe() const
+{
+    const QSqlDatabase db = database();
+    Recipe recipe;
+    recipe.backend = m_backend;
+    if (m_backend == Backend::File) {
+        recipe.filePath = QUrl(db.databaseName()).toLocalFile();
+        recipe.attached = m_attached;
+    } else {
+        recipe.host = db.hostName();
+        recipe.port = db.port();
+        recipe.user = db.userName();
+        recipe.password = db.password();
+        recipe.database = db.databaseName();
+    }
+    recipe.lockTimeout = m_lockTimeout;
+    recipe.descriptions = m_descriptions;
+    return recipe;
+}
+
+void DbConnection::open(const Recipe& recipe)
+{
+    m_lockTimeout = recipe.lockTimeout;
+    m_descriptions = recipe.descriptions;
+    if (m_backend == Backend::MySQL) {
+        openMySQL(recipe.host, recipe.port, recipe.user, recipe.password, recipe.database);
+        return;
+    }
+    m_attached.clear();
+    openFile(recipe.filePath);
+    for (const auto& [schema, path] : recipe.attached)
+        attachFile(schema, path);
+}
+
 void DbConnection::reopen()
 {
     forgetStatements();

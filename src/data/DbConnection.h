@@ -23,6 +23,21 @@ enum class Backend { File, MySQL };
 class DbConnection final
 {
 public:
+    // What it takes to open another connection to the same databases (on another thread, say).
+    struct Recipe
+    {
+        Backend backend = Backend::File;
+        QString filePath;                          // file back end
+        QList<QPair<QString, QString>> attached;   // schema, path
+        QString host;                              // server back end
+        int port = 0;
+        QString user;
+        QString password;
+        QString database;
+        int lockTimeout = 10000;
+        QHash<QString, QString> descriptions;
+    };
+
     DbConnection(QString connectionName, Backend backend);
     ~DbConnection();
     Q_DISABLE_COPY_MOVE(DbConnection)
@@ -36,6 +51,9 @@ public:
     // File back end: attaches another existing database file under the schema name, also after every
     // reopen. The file is checked as openFile checks it. Throws DataError.
     void attachFile(const QString& schema, const QString& path);
+    // The recipe of this open connection, and opening a connection (of the same back end) from one.
+    Recipe recipe() const;
+    void open(const Recipe& recipe);
     void close();
     // Closes and opens the session again with the same values (after the server was lost).
     void reopen();

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -105,6 +106,12 @@ DataGrid::DataGrid(const QString& gridName, const QString& viewName, QWidget* pa
     connect(m_header, &QWidget::customContextMenuRequested, this, &DataGrid::onHeaderContextMenu);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_view, &QWidget::customContextMenuRequested, this, &DataGrid::onRowContextMenu);
+    // The keyboard opens the row popup with the Menu key (the platform sends it as a context menu) and
+    // with Shift+F10, at the current row.
+    new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), m_view, this, [this] {
+        const QModelIndex current = m_view->currentIndex();
+        onRowContextMenu(current.isValid() ? m_view->visualRect(current).center() : QPoint(0, 0));
+    }, Qt::WidgetShortcut);
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_header, &GridHeaderView::positionEditors);
 
     connect(m_groupByBox, &GroupByBox::ungroupRequested, this,

@@ -2,6 +2,7 @@
 
 #include "config/AppConfig.h"
 #include "config/IniFile.h"
+#include "config/ProgramFiles.h"
 #include "data/DataStore.h"
 #include "grid/DataGrid.h"
 #include "grid/GridLayoutStore.h"
@@ -16,7 +17,6 @@
 #include "workflow/PictureField.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenu>
 #include <QScreen>
@@ -125,6 +125,8 @@ void TGageChoice::buildToolBar()
     m_toolBar->addSeparator();
     m_substituteButton =
         addButton(m_toolBar, "AdvToolBarButton2", QStringLiteral("Substitute"), StatusImages::Substitute);
+    m_exitButton->setToolTip(QStringLiteral("Close the Gage Alternates window"));
+    m_substituteButton->setToolTip(QStringLiteral("Put the selected library gage on the current kit line"));
     connect(m_exitButton, &QToolButton::clicked, this, &TGageChoice::AdvToolBarButton1Click);
     connect(m_substituteButton, &QToolButton::clicked, this, &TGageChoice::AdvToolBarButton2Click);
     // After the buttons: the toolbar's layout sets its own minimum while items are added.
@@ -189,8 +191,9 @@ void TGageChoice::buildPopupMenu()
 
 void TGageChoice::FormCreate()
 {
-    // The layout of the copy beside the program, not the user's file: the window starts the same each run.
-    const IniFile defaults(QCoreApplication::applicationDirPath() + QStringLiteral("/Morvale.ini"));
+    // The layout of the default-layout copy that comes with the program, not the user's file: the window
+    // starts the same each run.
+    const IniFile defaults(ProgramFiles::ofRunningProgram().defaultLayoutFile());
     restoreLayout(defaults);
 
     if (Dataset* library = m_store ? m_store->library() : nullptr) {

@@ -54,30 +54,36 @@ void MainWindowUi::setupUi(QMainWindow* window)
     AdvMainMenu1->setObjectName(QStringLiteral("AdvMainMenu1"));
     window->setMenuBar(AdvMainMenu1);
 
-    File1 = AdvMainMenu1->addMenu(tr("File"));
+    // Menu titles carry mnemonics (Alt+F opens File); the captions shown stay the same.
+    File1 = AdvMainMenu1->addMenu(tr("&File"));
     File1->setObjectName(QStringLiteral("File1"));
     Settings1 = addItem(File1, "Settings1", tr("Settings..."));
     Settings1->setIcon(StatusImages::icon(StatusImages::SettingsCog));
     EditReport1 = addItem(File1, "EditReport1", tr("Edit Report..."));
     Exit1 = addItem(File1, "Exit1", tr("E&xit"));
+    // The desktop's standard keys, shown beside the items.
+    Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    Edit1 = AdvMainMenu1->addMenu(tr("Edit"));
+    Edit1 = AdvMainMenu1->addMenu(tr("&Edit"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
 
-    View1 = AdvMainMenu1->addMenu(tr("View"));
+    View1 = AdvMainMenu1->addMenu(tr("&View"));
     View1->setObjectName(QStringLiteral("View1"));
     ResetColumns1 = addItem(View1, "ResetColumns1", tr("Reset Columns"));
     GroupBy1 = addItem(View1, "GroupBy1", tr("Group By Box"));
     GroupBy1->setCheckable(true);
     Filter1 = addItem(View1, "Filter1", tr("Filter Row Box"));
     Refresh1 = addItem(View1, "Refresh1", tr("Refresh"));
+    Refresh1->setShortcut(QKeySequence(Qt::Key_F5));
     PreviewReport1 = addItem(View1, "PreviewReport1", tr("Preview Report"));
     PrintReport1 = addItem(View1, "PrintReport1", tr("Print Report"));
+    PrintReport1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     FindGage1 = addItem(View1, "FindGage1", tr("Find Gage"));
+    FindGage1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     View1->addSeparator()->setObjectName(QStringLiteral("N1"));
     ResetGroups1 = addItem(View1, "ResetGroups1", tr("Reset Groups"));
 
-    Help1 = AdvMainMenu1->addMenu(tr("Help"));
+    Help1 = AdvMainMenu1->addMenu(tr("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
     About1 = addItem(Help1, "About1", tr("About..."));
 
@@ -107,6 +113,15 @@ void MainWindowUi::setupUi(QMainWindow* window)
     AdvToolBarButton5 = addButton(AdvToolBar1, "AdvToolBarButton5", tr("Filter"), StatusImages::Filter);
     AdvToolBar1->addSeparator();
     AdvToolBarButton6 = addButton(AdvToolBar1, "AdvToolBarButton6", tr("Refesh"), StatusImages::Refresh);
+
+    AdvEditBtn1->setToolTip(tr("Type a part number and press Enter to select its part program"));
+    AdvToolBarButton2->setToolTip(tr("Check the selected part program's kit out to its machine"));
+    AdvToolBarButton3->setToolTip(tr("Check the selected part program's kit in to the crib"));
+    AdvToolBarButton4->setToolTip(tr("Print a kit report of the selected part program (%1)")
+                                      .arg(PrintReport1->shortcut().toString(QKeySequence::NativeText)));
+    AdvToolBarButton5->setToolTip(tr("Show or hide the filter row of the part programs"));
+    AdvToolBarButton6->setToolTip(tr("Read the part programs and kits again (%1)")
+                                      .arg(Refresh1->shortcut().toString(QKeySequence::NativeText)));
 
     TePopupMenu2 = new QMenu(window);
     TePopupMenu2->setObjectName(QStringLiteral("TePopupMenu2"));

@@ -79,7 +79,7 @@ QString ProgramList::findGage(const QString& statement, const QString& serial, c
     // The statement replaces whatever condition the grid had put in the query: it no longer applies.
     m_grid.clearFilter();
     m_grid.setFilterNote(QString());
-    m_store.programs()->replaceSql(statement);
+    m_store.showProgramList(statement);
 
     QString gage = suffix.isEmpty() ? serial : serial + u' ' + suffix;
     const QStringList lookIn = FindGageQuery::lookInItems();

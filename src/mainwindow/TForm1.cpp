@@ -1,6 +1,7 @@
 #include "mainwindow/TForm1.h"
 
 #include "config/Program.h"
+#include "config/ProgramFiles.h"
 #include "data/DataStore.h"
 #include "grid/DataGrid.h"
 #include "library/TGageChoice.h"
@@ -23,7 +24,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -201,6 +201,9 @@ void TForm1::FormCreate()
         return;
     }
     m_ui.statusPanels[0]->setText(m_store->backendName());
+    // Refresh, the grid's filter, Find Gage and the refresh timer read on a thread of their own, so that the
+    // window never stops answering on a large crib.
+    m_store->setReadInBackground(true, [this](bool on) { m_prompt->setBusy(on); });
     m_masterGrid->setDataset(m_store->programs());
     m_kitGrid->setDataset(m_store->kitLines());
     m_workflow = std::make_unique<KitWorkflow>(*m_store->programs(), *m_store->kitLines(), *m_store->library(),
@@ -406,11 +409,10 @@ void TForm1::AdvToolBarButton5Click()
 
 void TForm1::ResetColumns1Click()
 {
-    const bool found =
-        restoreLayouts(QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kConfigFileName));
+    const bool found = restoreLayouts(ProgramFiles::ofRunningProgram().defaultLayoutFile());
     syncGroupByTick();
     answer(found ? tr("Columns reset to the default layout")
-                 : tr("No default layout beside the program: the columns are as they were"));
+                 : tr("The default layout that comes with Morvale is missing: the columns are as they were"));
 }
 
 void TForm1::ResetGroups1Click()

@@ -67,6 +67,7 @@ void GageAlternates::announceCaption(const QString& caption) const
 bool GageAlternates::chooseAlternate()
 {
     m_summary.clear();
+    m_work.settle();
     if (m_kitLines.isEmpty()) {
         m_summary = u"No kit line selected"_s;
         return false;
@@ -121,6 +122,7 @@ bool GageAlternates::permanentGageServes(const QString& gageMachine, const QStri
 CommandResult GageAlternates::substitute()
 {
     m_summary.clear();
+    m_work.settle();
     if (m_programs.isEmpty() || m_kitLines.isEmpty() || m_library.isEmpty()) {
         m_summary = u"Nothing to substitute: no kit line or no gage selected"_s;
         return CommandResult::NothingToDo;
@@ -251,6 +253,7 @@ CommandResult GageAlternates::runSubstitute()
 CommandResult GageAlternates::jumpToKit()
 {
     m_summary.clear();
+    m_work.settle();
     // An empty list (also the one a check-in leaves closed) has no gage to read a kit from: that reads as 0.
     const int kit = m_library.isActive() && !m_library.isEmpty() ? m_library.asInteger(u"CheckedOutKit"_s) : 0;
     if (kit <= 0) {
@@ -270,6 +273,7 @@ CommandResult GageAlternates::jumpToKit()
 CommandResult GageAlternates::mayChangeCurrentGage(const QString& question)
 {
     m_summary.clear();
+    m_work.settle();
     if (m_library.isEmpty()) {
         m_summary = u"No gage selected"_s;
         return CommandResult::NothingToDo;

@@ -70,6 +70,7 @@ void KitWorkflow::setProgramStatus(int status)
 
 std::optional<KitCommandSummary> KitWorkflow::checkOut()
 {
+    m_work.settle();
     if (m_programs.isEmpty())
         return std::nullopt;
     ShowBusy busy(m_prompt);
@@ -252,6 +253,7 @@ CommandResult KitWorkflow::runCheckOut(KitCommandSummary& summary)
 
 std::optional<KitCommandSummary> KitWorkflow::checkIn()
 {
+    m_work.settle();
     if (m_programs.isEmpty())
         return std::nullopt;
     ShowBusy busy(m_prompt);
@@ -311,6 +313,7 @@ std::optional<KitCommandSummary> KitWorkflow::moveKit(KitCommandSummary::Command
                                                       int programStatus, int lineStatus,
                                                       std::optional<int> programStatusWhenUsed)
 {
+    m_work.settle();
     if (m_programs.isEmpty())
         return std::nullopt;
     KitCommandSummary summary;

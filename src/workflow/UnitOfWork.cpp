@@ -52,6 +52,13 @@ QString UnitOfWork::gageSubject(Dataset& library)
     return suffix.isEmpty() ? u"the gage %1"_s.arg(serial) : u"the gage %1 %2"_s.arg(serial, suffix);
 }
 
+void UnitOfWork::settle()
+{
+    m_programs.settle();
+    m_kitLines.settle();
+    m_library.settle();
+}
+
 UnitOfWork::Place UnitOfWork::placeOf(Dataset& dataset)
 {
     return {dataset.isActive(), dataset.filter(), dataset.filtered(), dataset.currentKey()};
@@ -122,6 +129,7 @@ CommandResult UnitOfWork::run(const QString& command, const QString& subject,
 {
     if (m_connection.inTransaction())
         return body();
+    settle();
 
     // Where the datasets stand is asked of the database when its session was replaced since the last read
     // (a lost server): a failure here has written nothing either, and is told the same way.

@@ -41,6 +41,9 @@ public:
     // follows "of" ("the kit 100-200 OP 10").
     CommandResult run(const QString& command, const QString& subject, const std::function<CommandResult()>& body);
 
+    // Waits for the background reads of the three datasets, so that a command acts on the rows read.
+    void settle();
+
     // Phrases for subjects.
     static QString kitSubject(Dataset& programs);
     static QString gageSubject(Dataset& library);

@@ -35,21 +35,35 @@ void TestUserDataDir::decision_data()
     QTest::addColumn<QString>("documents");     // empty: the lookup fails
     QTest::addColumn<QString>("userFilesPath"); // the system-wide setting
     QTest::addColumn<QStringList>("existing");  // directories that exist
+    QTest::addColumn<bool>("ownFolder");        // the executable's folder holds the program's files
     QTest::addColumn<QString>("expected");
 
     const QString exe = QStringLiteral("/opt/morvale/bin/");
     QTest::newRow("documents folder with the subfolder")
         << "/home/u/.local/share" << "/srv/shared" << QStringList{"/home/u/.local/share/Velmora/Morvale/", exe}
-        << "/home/u/.local/share/Velmora/Morvale/";
+        << true << "/home/u/.local/share/Velmora/Morvale/";
     QTest::newRow("documents folder without the subfolder")
-        << "/home/u/.local/share" << "/srv/shared" << QStringList{"/srv/shared/Velmora/Morvale/", exe} << exe;
+        << "/home/u/.local/share" << "/srv/shared" << QStringList{"/srv/shared/Velmora/Morvale/", exe} << true << exe;
     QTest::newRow("lookup fails, setting names an existing folder")
-        << "" << "/srv/shared" << QStringList{"/srv/shared/Velmora/Morvale/", exe} << "/srv/shared/Velmora/Morvale/";
+        << "" << "/srv/shared" << QStringList{"/srv/shared/Velmora/Morvale/", exe} << true
+        << "/srv/shared/Velmora/Morvale/";
     QTest::newRow("lookup fails, setting ends with a separator")
-        << "" << "/srv/shared/" << QStringList{"/srv/shared/Velmora/Morvale/", exe} << "/srv/shared/Velmora/Morvale/";
-    QTest::newRow("lookup fails, setting names a missing folder") << "" << "/srv/shared" << QStringList{exe} << exe;
-    QTest::newRow("lookup fails, no setting") << "" << "" << QStringList{"/Velmora/Morvale/", exe} << exe;
-    QTest::newRow("executable folder that no longer exists") << "" << "" << QStringList{} << exe;
+        << "" << "/srv/shared/" << QStringList{"/srv/shared/Velmora/Morvale/", exe} << true
+        << "/srv/shared/Velmora/Morvale/";
+    QTest::newRow("lookup fails, setting names a missing folder")
+        << "" << "/srv/shared" << QStringList{exe} << true << exe;
+    QTest::newRow("lookup fails, no setting") << "" << "" << QStringList{"/Velmora/Morvale/", exe} << true << exe;
+    QTest::newRow("executable folder that no longer exists") << "" << "" << QStringList{} << true << exe;
+
+    // Installed in a folder shared with other programs: the per-user folder stands, made by the first Save.
+    QTest::newRow("installed, subfolder missing")
+        << "/home/u/.local/share" << "" << QStringList{exe} << false << "/home/u/.local/share/Velmora/Morvale/";
+    QTest::newRow("installed, subfolder there")
+        << "/home/u/.local/share" << "" << QStringList{"/home/u/.local/share/Velmora/Morvale/", exe} << false
+        << "/home/u/.local/share/Velmora/Morvale/";
+    QTest::newRow("installed, lookup fails, setting names a missing folder")
+        << "" << "/srv/shared" << QStringList{exe} << false << "/srv/shared/Velmora/Morvale/";
+    QTest::newRow("installed, lookup fails, no setting") << "" << "" << QStringList{exe} << false << exe;
 }
 
 void TestUserDataDir::decision()
@@ -57,6 +71,7 @@ void TestUserDataDir::decision()
     QFETCH(QString, documents);
     QFETCH(QString, userFilesPath);
     QFETCH(QStringList, existing);
+    QFETCH(bool, ownFolder);
     QFETCH(QString, expected);
 
     UserDataDir::Sources sources;
@@ -64,6 +79,7 @@ void TestUserDataDir::decision()
     sources.userFilesPath = [&](const QString&) { return userFilesPath; };
     sources.directoryExists = [&](const QString& d) { return existing.contains(d); };
     sources.executableDirectory = QStringLiteral("/opt/morvale/bin");
+    sources.executableDirectoryIsOwn = ownFolder;
     QCOMPARE(UserDataDir::resolve(QStringLiteral("1.0"), sources), expected);
 }
 
@@ -101,13 +117,23 @@ void TestUserDataDir::realLookup()
 {
     const QString subfolder = m_root + QStringLiteral("/data/Velmora/Morvale/");
     const QString exe = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    const QString besideExe = exe + QStringLiteral("Morvale.ini");
 
     QVERIFY(QDir().mkpath(subfolder));
     QCOMPARE(UserDataDir::resolve(QStringLiteral("1.0")), subfolder);
-
     QVERIFY(QDir(subfolder).removeRecursively());
-    QCOMPARE(UserDataDir::resolve(QStringLiteral("1.0")), exe);
-    QVERIFY(!QFileInfo::exists(subfolder)); // never created
+
+    // A folder of the program's own (the default-layout copy beside the executable) stands in.
+    QFile copy(besideExe);
+    QVERIFY(copy.open(QIODevice::WriteOnly));
+    copy.close();
+    const QString withCopy = UserDataDir::resolve(QStringLiteral("1.0"));
+    QVERIFY(QFile::remove(besideExe));
+    QCOMPARE(withCopy, exe);
+
+    // Without it the program counts as installed: the subfolder is the answer, still not created.
+    QCOMPARE(UserDataDir::resolve(QStringLiteral("1.0")), subfolder);
+    QVERIFY(!QFileInfo::exists(subfolder));
 }
 
 void TestUserDataDir::systemWideSetting_data()

@@ -50,7 +50,7 @@ private slots:
     void fileBackendErrors();
     void accessConnectionString();
     void programListTexts();
-    void reloadProgramList_data() { addBackendRows(); }
+    void reloadProgramList_data();
     void reloadProgramList();
     void reopenKitGages_data() { addBackendRows(); }
     void reopenKitGages();
@@ -224,9 +224,23 @@ void DataStoreTest::programListTexts()
                             "order by programs.p_part_number"));
 }
 
+// Read here or on the reader's thread, the list comes out the same.
+void DataStoreTest::reloadProgramList_data()
+{
+    addBackendColumn();
+    QTest::addColumn<bool>("background");
+    for (const QString& b : backendTags()) {
+        newBackendRow(b, "direct") << false;
+        newBackendRow(b, "background") << true;
+    }
+}
+
 void DataStoreTest::reloadProgramList()
 {
     CONNECTED(db, store);
+    QFETCH(bool, background);
+    int busy = 0;
+    store.setReadInBackground(background, [&busy](bool on) { busy += on ? 1 : 0; });
     Dataset& programs = *store.programs();
     store.ReloadProgramList(QStringLiteral("T_MACHINE = 'M1'"));
     QCOMPARE(programs.sql(), DataStore::programListSql(QStringLiteral("T_MACHINE = 'M1'")));
@@ -252,6 +266,8 @@ void DataStoreTest::reloadProgramList()
     programs.setAsInteger(QStringLiteral("P_CHECKED_OUT"), 16);
     programs.post();
     QCOMPARE(db.scalar(D::PartPrograms, QStringLiteral("select P_CHECKED_OUT from programs where P_ID = 1")).toInt(), 16);
+    // The busy cursor showed for each read in the background.
+    QCOMPARE(busy, background ? 3 : 0);
 }
 
 void DataStoreTest::reopenKitGages()
@@ -275,16 +291,25 @@ void DataStoreTest::refreshLibrary_data()
     QTest::addColumn<QString>("meanwhile");   // what another workstation does before the tick
     QTest::addColumn<int>("expectedCurrent"); // gage current after the tick; 0: no row
     QTest::addColumn<int>("expectedCount");
+    QTest::addColumn<bool>("background");
     for (const QString& b : backendTags()) {
-        newBackendRow(b, "gage 42 current again")
-            << "" << 42 << "update gagemaster set GageLocation = 'Lab' where gage_id = 42" << 42 << 8;
-        newBackendRow(b, "current gage deleted: first row")
-            << "" << 42 << "delete from gagemaster where gage_id = 42" << 1 << 7;
-        newBackendRow(b, "filter kept") << "GageSN='SN-2'" << 3 << "update gagemaster set GageSN = 'SN-2' where gage_id = 1"
-                                        << 3 << 3;
-        newBackendRow(b, "empty library reopened")
-            << "gage_id = 99" << 0 << "update gagemaster set gage_id = 99 where gage_id = 7" << 99 << 1;
-        newBackendRow(b, "empty stays empty") << "gage_id = 99" << 0 << "" << 0 << 0;
+        for (const bool background : {false, true}) {
+            const auto row = [&](const char* name) -> QTestData& {
+                return QTest::addRow("%s:%s%s", qPrintable(b), background ? "background: " : "", name) << b;
+            };
+            row("gage 42 current again")
+                << "" << 42 << "update gagemaster set GageLocation = 'Lab' where gage_id = 42" << 42 << 8
+                << background;
+            row("current gage deleted: first row")
+                << "" << 42 << "delete from gagemaster where gage_id = 42" << 1 << 7 << background;
+            row("filter kept") << "GageSN='SN-2'" << 3
+                               << "update gagemaster set GageSN = 'SN-2' where gage_id = 1" << 3 << 3
+                               << background;
+            row("empty library reopened")
+                << "gage_id = 99" << 0 << "update gagemaster set gage_id = 99 where gage_id = 7" << 99 << 1
+                << background;
+            row("empty stays empty") << "gage_id = 99" << 0 << "" << 0 << 0 << background;
+        }
     }
 }
 
@@ -296,6 +321,8 @@ void DataStoreTest::refreshLibrary()
     QFETCH(QString, meanwhile);
     QFETCH(int, expectedCurrent);
     QFETCH(int, expectedCount);
+    QFETCH(bool, background);
+    store.setReadInBackground(background);
     Dataset& library = *store.library();
     library.setFilter(filter);
     library.setFiltered(!filter.isEmpty());

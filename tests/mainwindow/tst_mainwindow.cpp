@@ -124,12 +124,12 @@ void TestMainWindow::captionsAndNames_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     const char* rows[][2] = {
-        {"File1", "File"},
+        {"File1", "&File"},
         {"Settings1", "Settings..."},
         {"EditReport1", "Edit Report..."},
         {"Exit1", "E&xit"},
-        {"Edit1", "Edit"},
-        {"View1", "View"},
+        {"Edit1", "&Edit"},
+        {"View1", "&View"},
         {"ResetColumns1", "Reset Columns"},
         {"GroupBy1", "Group By Box"},
         {"Filter1", "Filter Row Box"},
@@ -138,7 +138,7 @@ void TestMainWindow::captionsAndNames_data()
         {"PrintReport1", "Print Report"},
         {"FindGage1", "Find Gage"},
         {"ResetGroups1", "Reset Groups"},
-        {"Help1", "Help"},
+        {"Help1", "&Help"},
         {"About1", "About..."},
         {"Label1", "Locate Part #:"},
         {"AdvToolBarButton2", "Check Out"},

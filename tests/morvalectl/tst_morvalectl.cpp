@@ -690,6 +690,9 @@ void TestMorvaleCtl::exitStatus_data()
 
     QTest::newRow("help") << QStringList{"--help"} << 0 << "make-demo DIR";
     QTest::newRow("help on check") << QStringList{"--help"} << 0 << "\n  check  ";
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "morvalectl " MORVALE_FILE_VERSION;
+    QTest::newRow("version before a command") << QStringList{"--version", "programs"} << 0
+                                              << "morvalectl " MORVALE_FILE_VERSION;
     QTest::newRow("check with an argument") << QStringList{"--data-dir", "$DEMO", "check", "7"} << 2
                                             << "check takes no arguments";
     QTest::newRow("no command") << QStringList{} << 2 << "Usage:";

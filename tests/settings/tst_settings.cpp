@@ -68,6 +68,7 @@ private slots:
     void portThatIsNotANumber_data();
     void portThatIsNotANumber();
     void refusedWriteStopsAtTheFirstKey();
+    void saveCreatesTheUserDataFolder();
     void refreshOptionSwitchesAtOnce_data();
     void refreshOptionSwitchesAtOnce();
     void cancelKeepsEditsInTheControlsOnly();
@@ -372,8 +373,12 @@ void TestSettings::refusedWriteStopsAtTheFirstKey()
     writeConfig(kStoredIni);
     createDialog();
     const QString path = m_program.configFilePath();
-    // The folder goes away after the load: every write is refused, whoever runs the test.
+    // After the load a file takes the folder's place: the folder cannot be made again and every write is
+    // refused, whoever runs the test.
     QVERIFY(m_dir->remove());
+    QFile blocker(m_dir->path());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     child<DirectoryEdit>("AdvDirectoryEdit2")->setText(QStringLiteral("/new/gages"));
     child<QLineEdit>("AdvEdit1")->setText(QStringLiteral("newhost"));
     child<DirectoryEdit>("AdvDirectoryEdit1")->setText(QStringLiteral("/new/corveth"));
@@ -388,6 +393,22 @@ void TestSettings::refusedWriteStopsAtTheFirstKey()
     QCOMPARE(directoryText("AdvDirectoryEdit2"), QStringLiteral("/new/gages"));
     QCOMPARE(m_program.config.GageLibraryDBPath, QStringLiteral("/data/gages/"));
     QCOMPARE(m_program.config.MySQLHost, QStringLiteral("oldhost"));
+}
+
+void TestSettings::saveCreatesTheUserDataFolder()
+{
+    // A new user of an installed program: the per-user folder and its parents are not there yet.
+    m_program.userDataDir = m_dir->filePath(QStringLiteral("home/.local/share/Velmora/Morvale/"));
+    createDialog();
+    QCOMPARE(child<QLabel>("Label4")->text(), m_program.userDataDir);
+    child<QRadioButton>("TeRadioButton1")->setChecked(true);
+    child<DirectoryEdit>("AdvDirectoryEdit1")->setText(QStringLiteral("/data/crib"));
+
+    QVERIFY(pressSave());
+    QVERIFY(QFileInfo(m_program.userDataDir).isDir());
+    QCOMPARE(ini().readBool(kDatabases, QStringLiteral("UseMySQL"), true), false);
+    QCOMPARE(ini().readString(kDatabases, QStringLiteral("CorvethDBPath"), {}), QStringLiteral("/data/crib/"));
+    QCOMPARE(ini().readInteger(kDatabases, QStringLiteral("MySQLPort"), 0), 3306);
 }
 
 void TestSettings::refreshOptionSwitchesAtOnce_data()

@@ -199,6 +199,8 @@ private slots:
     void refusedUpdate();
     void changedRow_data();
     void changedRow();
+    void commandDuringBackgroundRead_data() { addBackendRows(); }
+    void commandDuringBackgroundRead();
 };
 
 void TestUnitOfWork::refusedUpdate_data()
@@ -312,6 +314,34 @@ void TestUnitOfWork::changedRow()
     QVERIFY(changed);
     QCOMPARE(contents(f.databases()), before);
     QCOMPARE(datasetsAgree(f), QString());
+}
+
+// A command that comes while the program list is read on the reader's thread waits for the read and acts on
+// the rows read: the list narrowed to machine M2 holds program 2 only, so check-out takes program 2, not
+// program 3 that the list showed first before.
+void TestUnitOfWork::commandDuringBackgroundRead()
+{
+    QFETCH(QString, backend);
+    WorkflowFixture f;
+    QVERIFY2(f.start(backend, QStringLiteral("P2 P_CHECKED_OUT=0; L20 CheckedOut=0; L21 CheckedOut=0; "
+                                             "G4 CheckedOut=0 CheckedOutKit=0; G5 CheckedOut=0 CheckedOutKit=0")),
+             qPrintable(f.errorText()));
+    QCOMPARE(f.programs().asInteger(QStringLiteral("P_ID")), 3);
+    bool commanded = false;
+    f.store().setReadInBackground(true, [&](bool on) {
+        if (on && !commanded) {
+            commanded = true;
+            // The read has begun and its rows are not in yet.
+            f.workflow().checkOut();
+        }
+    });
+
+    f.store().ReloadProgramList(QStringLiteral("T_MACHINE = 'M2'"));
+
+    QVERIFY(commanded);
+    QCOMPARE(f.mismatches(QStringLiteral("P2=1 L20=1@4 L21=1@5 G4=1/2 G5=1/2 P3=16")), QString());
+    QCOMPARE(f.programs().recordCount(), 1);
+    QCOMPARE(f.programs().asInteger(QStringLiteral("P_ID")), 2);
 }
 
 QTEST_GUILESS_MAIN(TestUnitOfWork)

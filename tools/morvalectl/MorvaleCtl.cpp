@@ -50,7 +50,7 @@ const QStringList kValueOptions = {QStringLiteral("data-dir"), QStringLiteral("s
                                    QStringLiteral("password"), QStringLiteral("suffix"),
                                    QStringLiteral("look-in"),  QStringLiteral("database"),
                                    QStringLiteral("pdf"),      QStringLiteral("program")};
-const QStringList kFlagOptions = {QStringLiteral("replace"), QStringLiteral("help")};
+const QStringList kFlagOptions = {QStringLiteral("replace"), QStringLiteral("help"), QStringLiteral("version")};
 
 const QStringList kKitCommands = {QStringLiteral("checkout"),    QStringLiteral("checkin"),
                                   QStringLiteral("to-machine"),  QStringLiteral("to-machine-incomplete"),
@@ -105,6 +105,7 @@ QString MorvaleCtl::usage()
 {
     return QStringLiteral(
         "Usage: morvalectl [--data-dir DIR] COMMAND [ARGUMENTS]\n"
+        "       morvalectl --help | --version\n"
         "\n"
         "Works on the databases that Morvale.ini selects, like Morvale itself. The file is read from the\n"
         "user data directory Morvale uses, or from DIR.\n"
@@ -171,6 +172,13 @@ QString MorvaleCtl::usage()
         "something), 2 usage error, 3 database error.\n");
 }
 
+QString MorvaleCtl::versionText()
+{
+    const QString version = programFileVersion();
+    return version.isEmpty() ? QStringLiteral("morvalectl (this program file carries no version information)\n")
+                             : QStringLiteral("morvalectl %1\n").arg(version);
+}
+
 QString MorvaleCtl::commandOf(const QStringList& arguments)
 {
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -193,6 +201,11 @@ int MorvaleCtl::run()
         parse();
         if (m_help) {
             m_out << usage();
+            m_out.flush();
+            return int(CtlExit::Success);
+        }
+        if (m_version) {
+            m_out << versionText();
             m_out.flush();
             return int(CtlExit::Success);
         }
@@ -242,6 +255,8 @@ void MorvaleCtl::parse()
             }
             if (name == QLatin1String("help")) {
                 m_help = true;
+            } else if (name == QLatin1String("version")) {
+                m_version = true;
             } else {
                 m_options.insert(name, QString());
             }
@@ -261,7 +276,7 @@ void MorvaleCtl::parse()
         }
         m_options.insert(name, value);
     }
-    if (!m_help && m_command.isEmpty()) {
+    if (!m_help && !m_version && m_command.isEmpty()) {
         throw CtlFailure(CtlExit::Usage, usage());
     }
 }

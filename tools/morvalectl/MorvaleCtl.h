@@ -30,6 +30,8 @@ public:
     int run();
 
     static QString usage();
+    // What --version prints: the name and the file version of the program's version block.
+    static QString versionText();
     // The command a command line names (its first word that is neither an option nor an option's value);
     // empty when it names none.
     static QString commandOf(const QStringList& arguments);
@@ -73,6 +75,7 @@ private:
     QStringList m_positional;
     QHash<QString, QString> m_options;
     bool m_help = false;
+    bool m_version = false;
 
     std::unique_ptr<CtlPrompt> m_prompt;
     std::unique_ptr<AppConfig> m_config;

@@ -1,5 +1,7 @@
 #include "app/core/UserDataDir.h"
 
+#include "config/ProgramFiles.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
@@ -37,7 +39,9 @@ QString UserDataDir::resolve(const QString& shortVersion, const Sources& sources
     } else {
         return executableDir;
     }
-    return sources.directoryExists(candidate) ? candidate : executableDir;
+    if (sources.directoryExists(candidate) || !sources.executableDirectoryIsOwn)
+        return candidate;
+    return executableDir;
 }
 
 QString UserDataDir::resolve(const QString& shortVersion)
@@ -52,6 +56,7 @@ UserDataDir::Sources UserDataDir::systemSources()
     sources.userFilesPath = &UserDataDir::userFilesPath;
     sources.directoryExists = [](const QString& directory) { return QFileInfo(directory).isDir(); };
     sources.executableDirectory = executableDirectory();
+    sources.executableDirectoryIsOwn = ProgramFiles(sources.executableDirectory).haveOwnFolder();
     return sources;
 }
 

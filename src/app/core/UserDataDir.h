@@ -9,8 +9,11 @@ namespace morvale {
 // Finds the user data directory, the folder of Morvale.ini and the report files. The order: the
 // documents folder's "Velmora/Morvale/"; when that lookup fails, the system-wide setting UserFilesPath
 // under the program's short version, followed by "/Velmora/Morvale/"; when that is empty, the executable's
-// directory. A candidate directory that does not exist gives the executable's directory. Nothing is
-// created and nothing is reported; the result always ends with "/".
+// directory. A candidate directory that does not exist gives the executable's directory when the program
+// has a folder of its own there (ProgramFiles: a build tree, an unpacked copy). An installed program's
+// executable lies in a folder shared by every program (/usr/bin), where no user can keep settings: it keeps
+// the candidate, which the first Save of the settings creates (UserDataFolder). Nothing is created and
+// nothing is reported here; the result always ends with "/".
 class UserDataDir final
 {
 public:
@@ -21,6 +24,7 @@ public:
         std::function<QString(const QString& shortVersion)> userFilesPath; // asked only when it does
         std::function<bool(const QString& directory)> directoryExists;
         QString executableDirectory;
+        bool executableDirectoryIsOwn = true; // it holds the program's own files (ProgramFiles)
     };
 
     static QString resolve(const QString& shortVersion, const Sources& sources);

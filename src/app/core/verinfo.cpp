@@ -162,13 +162,18 @@ QString shortVersion(const QString& fileVersion)
     return fileVersion.left(3);
 }
 
-QString programShortVersion()
+QString programFileVersion()
 {
     TEPInfoExe info;
     info.ExeName = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
                                                 : QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
     info.ReadVersionInfo();
-    return shortVersion(info.FileVersion);
+    return info.FileVersion;
+}
+
+QString programShortVersion()
+{
+    return shortVersion(programFileVersion());
 }
 
 } // namespace morvale

@@ -36,6 +36,9 @@ public:
 // The first three characters of a file version text: "1.0.0.0" gives "1.0", "12.3.0.1" gives "12.".
 QString shortVersion(const QString& fileVersion);
 
+// The FileVersion of the running program, from its own executable's block; empty when it has none.
+QString programFileVersion();
+
 // ShortVersion of the running program, from its own executable's block; empty when it has none.
 QString programShortVersion();
 

@@ -3,6 +3,8 @@
 #include "config/AppError.h"
 #include "config/IniFile.h"
 #include "config/Program.h"
+#include "config/ProgramFiles.h"
+#include "config/UserDataFolder.h"
 #include "config/settings/DirectoryEdit.h"
 #include "config/settings/PasswordEdit.h"
 #include "ui/ErrorBox.h"
@@ -201,6 +203,9 @@ void TSettings::saveSettings()
     // The controls hold the defaults then, not what the file holds; writing them would replace its settings.
     if (!m_program.configUnreadable.isEmpty())
         throw AppError(m_program.configUnreadable + QStringLiteral(" Nothing was saved."));
+    // An installed program's per-user folder does not exist before the first Save; a folder that cannot be
+    // made ends the save at its first write, with the message that names the file.
+    UserDataFolder::createIfMissing(m_program.userDataDir, ProgramFiles::ofRunningProgram().starterReportsFolder());
     AppConfig& config = m_program.config;
     IniFile file(m_program.configFilePath());
 

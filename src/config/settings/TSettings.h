@@ -31,6 +31,7 @@ public:
     // Steps 1 to 11 of Save: every value goes to AppConfig and to the configuration file at once, in a fixed
     // order. Throws AppError at the first failure (a port that is not a whole number, a refused write); the
     // steps before it keep their effects. Refused before any step when the file could not be read at start-up.
+    // A user data folder that is not there yet is created first, with the starter reports in it.
     void saveSettings();
 
     // saveSettings with its error shown in the error box; true when every step was done.
