@@ -341,7 +341,8 @@ void ReportDesigner::rebuildScene()
         // On a label sheet the detail band is one label.
         const bool label = m_report.labels.isOn() && band.kind == ReportBand::Kind::Detail;
         auto* bandItem = new DesignerBandItem(b, band.kind, bandLabel(b), marks && !band.script.trimmed().isEmpty(),
-                                              label ? m_report.labels.width : width, band.height, [this] { sceneChanged(); });
+                                              label ? m_report.labels.width : width, band.height,
+                                              [this] { sceneChanged(); });
         bandItem->setPos(0, y);
         m_scene->addItem(bandItem);
         for (int i = 0; i < band.elements.size(); ++i) {
@@ -467,7 +468,8 @@ ReportDesigner::ElementRef ReportDesigner::addElement(ReportElement::Kind kind)
         bandIndex = changed.bandIndex(ReportBand::Kind::Detail);
     }
     ReportBand& band = changed.bands[bandIndex];
-    const double width = changed.contentRect().width();
+    const bool label = changed.labels.isOn() && band.kind == ReportBand::Kind::Detail;
+    const double width = label ? changed.labels.width : changed.contentRect().width();
 
     ReportElement element;
     element.kind = kind;

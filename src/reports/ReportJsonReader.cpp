@@ -211,7 +211,7 @@ LabelSheet ReportJsonReader::labels(const QJsonObject& o)
     sheet.gapAcross = length(o, QStringLiteral("gapAcross"), 0);
     sheet.gapDown = length(o, QStringLiteral("gapDown"), 0);
     // No labels across is no sheet at all; the checks of the sheet come with the page.
-    if (ok() && sheet.across == 0)
+    if (ok() && sheet.across < 1)
         fail(QStringLiteral("a label sheet holds 1 to %1 labels across").arg(LabelSheet::kMostAcross));
     return sheet;
 }

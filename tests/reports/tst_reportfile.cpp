@@ -210,6 +210,8 @@ void tst_ReportFile::refusesWhatItDoesNotUnderstand_data()
         "height": 30}, "bands": []})";
     QTest::newRow("no labels across") << head3 + R"("labels": {"across": 0, "down": 2, "width": 50, "height": 30},
         "bands": []})";
+    QTest::newRow("labels across below none") << head3 + R"("labels": {"across": -1, "down": 2, "width": 50,
+        "height": 30}, "bands": []})";
     QTest::newRow("labels without a size") << head3 + R"("labels": {"across": 2, "down": 2}, "bands": []})";
     QTest::newRow("margins fill the page") << QByteArray(
         R"({"format": "Morvale report", "version": 1, "page": {"size": "A4",
