@@ -37,7 +37,8 @@ QRectF BarcodePainter::symbolRect(QPainter& painter, const QRectF& rect, const B
     const QSizeF size = symbol.size();
     if (!symbol.isValid() || size.isEmpty())
         return {};
-    const QRectF area(rect.left(), rect.top(), rect.width(), std::max(0.0, rect.height() - textHeight(painter, rect, look)));
+    const double text = textHeight(painter, rect, look);
+    const QRectF area(rect.left(), rect.top(), rect.width(), std::max(0.0, rect.height() - text));
     if (!symbol.isMatrix())
         return area; // bars fill the width and stretch to the height
     const double scale = std::min(area.width() / size.width(), area.height() / size.height());

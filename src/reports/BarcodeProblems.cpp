@@ -54,12 +54,12 @@ QStringList BarcodeProblems::lines() const
 {
     if (m_count == 0)
         return {};
-    QStringList lines{QStringLiteral("%1 code(s) could not be printed; an empty frame stands in their place:").arg(m_count)};
+    QStringList lines{
+        QStringLiteral("%1 code(s) could not be printed; an empty frame stands in their place:").arg(m_count)};
     int listed = 0;
     for (const Problem& p : m_problems.mid(0, kShown)) {
-        lines << QStringLiteral("%1: %2%3").arg(p.where, p.why,
-                                                 p.times > 1 ? QStringLiteral(" (and %1 more of this barcode)").arg(p.times - 1)
-                                                             : QString());
+        const QString more = p.times > 1 ? QStringLiteral(" (and %1 more of this barcode)").arg(p.times - 1) : QString();
+        lines << QStringLiteral("%1: %2%3").arg(p.where, p.why, more);
         listed += p.times;
     }
     if (listed < m_count)

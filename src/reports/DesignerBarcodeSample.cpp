@@ -18,7 +18,10 @@ namespace {
 class SampleContext final : public ExpressionContext
 {
 public:
-    SampleContext(const QString& detail, const DesignerBarcodeSample::FieldReader& read) : m_detail(detail), m_read(read) {}
+    SampleContext(const QString& detail, const DesignerBarcodeSample::FieldReader& read)
+        : m_detail(detail), m_read(read)
+    {
+    }
 
     QVariant field(const ExpressionNode& node) override
     {
@@ -60,8 +63,8 @@ DesignerBarcodeSample DesignerBarcodeSample::make(const ReportElement& element, 
     auto standIn = [&](const QString& note) {
         sample.m_state = State::StandIn;
         sample.m_note = note;
-        sample.m_symbol =
-            std::make_shared<const BarcodeSymbol>(BarcodeSymbol::encode(element.symbology, standInValue(element.symbology)));
+        const QString value = standInValue(element.symbology);
+        sample.m_symbol = std::make_shared<const BarcodeSymbol>(BarcodeSymbol::encode(element.symbology, value));
         return sample;
     };
     if (element.expression.trimmed().isEmpty())
@@ -131,7 +134,8 @@ void DesignerBarcodeSample::paint(QPainter& painter, const QRectF& rect, const R
         painter.setClipRect(rect);
         QTextOption option(Qt::AlignLeft | Qt::AlignTop);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        painter.drawText(rect.adjusted(look.frameWidth * 2, look.frameWidth * 2, -look.frameWidth * 2, 0), m_note, option);
+        const double inset = look.frameWidth * 2;
+        painter.drawText(rect.adjusted(inset, inset, -inset, 0), m_note, option);
         painter.restore();
     }
 }

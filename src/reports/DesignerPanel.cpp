@@ -321,7 +321,8 @@ void DesignerPanel::update()
         m_textEdit->setEnabled(e.kind == ReportElement::Kind::Text || e.kind == ReportElement::Kind::Picture
                                || expression);
         if (e.kind == ReportElement::Kind::Barcode) {
-            const DesignerBarcodeSample sample = m_designer.barcodeSample(selected.first().first, selected.first().second);
+            const auto [bandIndex, elementIndex] = selected.first();
+            const DesignerBarcodeSample sample = m_designer.barcodeSample(bandIndex, elementIndex);
             m_barcodeProperties->showElement(&e, &sample);
         } else {
             m_barcodeProperties->showElement(&e, nullptr);

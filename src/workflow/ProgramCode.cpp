@@ -21,8 +21,8 @@ int ProgramCode::findRow(const Dataset& programs, const QString& text)
     if (wanted.isEmpty() || part < 0 || !programs.isActive())
         return -1;
     for (int row = 0; row < programs.recordCount(); ++row) {
-        const QString code = ProgramCode::text(programs.valueAt(row, part).toString(),
-                                               operation >= 0 ? programs.valueAt(row, operation).toString() : QString());
+        const QString op = operation >= 0 ? programs.valueAt(row, operation).toString() : QString();
+        const QString code = ProgramCode::text(programs.valueAt(row, part).toString(), op);
         if (code.compare(wanted, Qt::CaseInsensitive) == 0)
             return row;
     }

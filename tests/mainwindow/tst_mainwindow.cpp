@@ -556,7 +556,8 @@ void TestMainWindow::scansFollowEachOther()
     QLineEdit* box = form.ui().AdvEditBtn1;
     box->setFocus();
     // The second scan replaces the first in the box instead of being added to it.
-    for (const auto& [code, id] : {std::pair{QStringLiteral("100-300 OP 20"), 2}, std::pair{QStringLiteral("050-100 OP 10"), 3}}) {
+    const QList<std::pair<QString, int>> scans{{QStringLiteral("100-300 OP 20"), 2}, {QStringLiteral("050-100 OP 10"), 3}};
+    for (const auto& [code, id] : scans) {
         QTest::keyClicks(box, code);
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(box->text(), code);

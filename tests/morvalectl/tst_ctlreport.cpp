@@ -159,8 +159,9 @@ QStringList scannedCodes(const QString& pdf, const QString& symbology, const QLi
             const QRectF& mm = cells[i];
             const double dots = kDpi / 25.4;
             const QString cell = dir.filePath(QStringLiteral("cell-%1-%2.png").arg(page).arg(i));
-            image.copy(QRect(int(mm.left() * dots), int(mm.top() * dots), int(mm.width() * dots), int(mm.height() * dots)))
-                .save(cell);
+            const QRect pixels(int(mm.left() * dots), int(mm.top() * dots), int(mm.width() * dots),
+                               int(mm.height() * dots));
+            image.copy(pixels).save(cell);
             arguments << cell;
         }
     }
@@ -294,7 +295,8 @@ void tst_CtlReport::barcodesScanBack()
         "select S_ID from %1 group by S_ID order by count(*) desc, S_ID").arg(kitTable)).first().first().toInt();
     const QVariantList head = demo.rows(false, QStringLiteral(
         "select P_PART_NUMBER, P_OPERATION from programs where P_ID = %1").arg(program)).first();
-    QStringList expected{QStringLiteral("CODE-128:%1 OP %2").arg(head[0].toString().trimmed(), head[1].toString().trimmed())};
+    QStringList expected{
+        QStringLiteral("CODE-128:%1 OP %2").arg(head[0].toString().trimmed(), head[1].toString().trimmed())};
     for (const QVariantList& line : demo.rows(false, QStringLiteral(
              "select GageSN, Suffix from %1 where S_ID = %2").arg(kitTable).arg(program))) {
         const QString suffix = line[1].toString().trimmed();
@@ -319,7 +321,8 @@ void tst_CtlReport::barcodesScanBack()
     const QString labels = demo.file(QStringLiteral("labels.pdf"));
     run = demo.report({QStringLiteral("Gage Labels.qr2"), QStringLiteral("--pdf"), labels});
     QVERIFY2(run.exit == 0, qPrintable(run.err));
-    QVERIFY2(run.err.contains(QStringLiteral("Wrote %1 page(s)").arg((expected.size() + 20) / 21)), qPrintable(run.err));
+    const qsizetype sheets = (expected.size() + 20) / 21;
+    QVERIFY2(run.err.contains(QStringLiteral("Wrote %1 page(s)").arg(sheets)), qPrintable(run.err));
     ReportDefinition sheet;
     QVERIFY(ReportFile::load(demo.file(QStringLiteral("Gage Labels.qr2")), &sheet, nullptr));
     QList<QRectF> cells;
@@ -330,7 +333,8 @@ void tst_CtlReport::barcodesScanBack()
     QProcess images;
     images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), labels});
     QVERIFY(images.waitForFinished(60000));
-    QCOMPARE(QString::fromUtf8(images.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')).size(), 2); // heading only
+    const QStringList listed = QString::fromUtf8(images.readAllStandardOutput()).trimmed().split(QLatin1Char('\n'));
+    QCOMPARE(listed.size(), 2); // the heading's two lines only
 }
 
 void tst_CtlReport::failures_data()

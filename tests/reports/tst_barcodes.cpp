@@ -52,8 +52,10 @@ QStringList decode(const QImage& image, Symbology symbology)
     if (!process.waitForFinished(60000))
         return {QStringLiteral("(the decoder did not run: install zbar-tools and dmtx-utils)")};
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
-    if (symbology == Symbology::DataMatrix)
-        return out.isEmpty() ? QStringList() : QStringList{QStringLiteral("DataMatrix:") + out.chopped(out.endsWith(u'\n') ? 1 : 0)};
+    if (symbology == Symbology::DataMatrix) {
+        const QString text = out.endsWith(u'\n') ? out.chopped(1) : out;
+        return out.isEmpty() ? QStringList() : QStringList{QStringLiteral("DataMatrix:") + text};
+    }
     QStringList lines = out.split(QLatin1Char('\n'));
     lines.removeAll(QString());
     return lines;
@@ -246,10 +248,11 @@ void tst_Barcodes::reportPrintsEmptyFrameAndSaysWhy()
     BarcodeProblems problems(report);
     problems.note(pages[0]);
     QCOMPARE(problems.count(), 1);
-    QCOMPARE(problems.lines().value(0), QStringLiteral("1 code(s) could not be printed; an empty frame stands in their place:"));
-    QVERIFY2(problems.lines().value(1).startsWith(QStringLiteral("the barcode \"Bad\" in the detail band: \"BG-Ω7\" cannot "
-                                                                 "be a Code 128")),
-             qPrintable(problems.lines().value(1)));
+    const QStringList lines = problems.lines();
+    QCOMPARE(lines.value(0), QStringLiteral("1 code(s) could not be printed; an empty frame stands in their place:"));
+    QVERIFY2(lines.value(1).startsWith(
+                 QStringLiteral("the barcode \"Bad\" in the detail band: \"BG-Ω7\" cannot be a Code 128")),
+             qPrintable(lines.value(1)));
     // The preview says the same under its pages.
     ReportPreview preview(QStringLiteral("Codes.qr2"), report, pages);
     auto* note = preview.findChild<QLabel*>(QStringLiteral("BarcodeProblemsLabel"));
@@ -282,7 +285,8 @@ void tst_Barcodes::labelsFillSheets()
     report.dataset = gages.name;
     // Bands other than the detail band do not print on labels.
     report.addBand(ReportBand::Kind::Title, 10).elements << textElement(QStringLiteral("Title"), QRectF(0, 0, 50, 5));
-    report.addBand(ReportBand::Kind::PageFooter, 10).elements << textElement(QStringLiteral("Footer"), QRectF(0, 0, 50, 5));
+    report.addBand(ReportBand::Kind::PageFooter, 10).elements
+        << textElement(QStringLiteral("Footer"), QRectF(0, 0, 50, 5));
     const int header = report.addGroup(QStringLiteral("gage_id < 5"));
     report.bands[header].newPage = groupOnNewSheet;
     report.bands[header].elements << textElement(QStringLiteral("Group"), QRectF(0, 0, 50, 5));
@@ -351,7 +355,9 @@ void tst_Barcodes::designerShowsTheCodeOrWhyNot()
     QVERIFY(ReportFile::save(file, report, false, nullptr));
 
     ReportDesigner designer(file, {QStringLiteral("gagetable2")}, {QStringLiteral("gagetable2.GageSN")});
-    auto state = [&](int index) { return designer.elementItem(ReportBand::Kind::Detail, index)->barcodeSample()->state(); };
+    auto state = [&](int index) {
+        return designer.elementItem(ReportBand::Kind::Detail, index)->barcodeSample()->state();
+    };
     // Without data at hand, values read from data show a stand-in; a fixed value shows its code or why not.
     QCOMPARE(state(0), DesignerBarcodeSample::State::Problem);
     QCOMPARE(state(1), DesignerBarcodeSample::State::StandIn);
@@ -368,9 +374,10 @@ void tst_Barcodes::designerShowsTheCodeOrWhyNot()
     auto* note = designer.findChild<QLabel*>(QStringLiteral("BarcodeNoteLabel"));
     QVERIFY(note != nullptr);
     designer.selectElement(ReportBand::Kind::Detail, 0);
-    QCOMPARE(note->text(), QStringLiteral("This prints an empty frame: \"BG-Ω7\" cannot be a Code 128: a Code 128 holds "
-                                          "only the letters A to Z, digits, blanks and the signs of a keyboard (ASCII), "
-                                          "and \"Ω\" is not one of them; a QR Code or Data Matrix can hold it."));
+    QCOMPARE(note->text(), QStringLiteral("This prints an empty frame: \"BG-Ω7\" cannot be a Code 128: a Code 128 "
+                                          "holds only the letters A to Z, digits, blanks and the signs of a keyboard "
+                                          "(ASCII), and \"Ω\" is not one of them; a QR Code or Data Matrix can hold "
+                                          "it."));
     // Choosing a symbology that holds the value ends the problem.
     designer.findChild<QComboBox*>(QStringLiteral("SymbologyCombo"))->setCurrentIndex(int(Symbology::QrCode));
     QCOMPARE(designer.report().band(ReportBand::Kind::Detail)->elements[0].symbology, Symbology::QrCode);
@@ -409,8 +416,8 @@ void tst_Barcodes::designerSetsUpLabels()
     width->setValue(70);
     QCOMPARE(designer.report().labels, common);
     QCOMPARE(width->value(), 63.5);
-    QCOMPARE(problem->text(), QStringLiteral("Not changed: 3 label(s) of 70 mm across need 225 mm from the paper's left "
-                                             "edge, but the paper is only 210 mm wide."));
+    QCOMPARE(problem->text(), QStringLiteral("Not changed: 3 label(s) of 70 mm across need 225 mm from the paper's "
+                                             "left edge, but the paper is only 210 mm wide."));
     width->setValue(60);
     QCOMPARE(designer.report().labels.width, 60.0);
     QVERIFY(problem->text().isEmpty());
@@ -418,7 +425,8 @@ void tst_Barcodes::designerSetsUpLabels()
     auto* paper = designer.findChild<QComboBox*>(QStringLiteral("PageSizeCombo"));
     paper->setCurrentIndex(paper->findData(int(QPageSize::A5)));
     QCOMPARE(designer.report().pageSize, QPageSize::A4);
-    QVERIFY2(problem->text().contains(QStringLiteral("but the paper is only 148 mm wide")), qPrintable(problem->text()));
+    QVERIFY2(problem->text().contains(QStringLiteral("but the paper is only 148 mm wide")),
+             qPrintable(problem->text()));
 
     on->setChecked(false);
     QVERIFY(!designer.report().labels.isOn());
