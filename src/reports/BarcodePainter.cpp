@@ -3,8 +3,8 @@
 #include "reports/BarcodeSymbol.h"
 
 #include <QFontMetricsF>
+#include <QList>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 
@@ -63,12 +63,14 @@ void BarcodePainter::paint(QPainter& painter, const QRectF& rect, const BarcodeS
     const QRectF target = symbolRect(painter, rect, symbol, look);
     const double sx = target.width() / symbol.size().width();
     const double sy = target.height() / symbol.size().height();
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
+    QList<QRectF> modules;
+    modules.reserve(symbol.rectangles().size());
     for (const QRectF& r : symbol.rectangles())
-        path.addRect(QRectF(target.left() + r.x() * sx, target.top() + r.y() * sy, r.width() * sx, r.height() * sy));
+        modules << QRectF(target.left() + r.x() * sx, target.top() + r.y() * sy, r.width() * sx, r.height() * sy);
+    // One call: a PDF gets the rectangles as one filled path (no seams between modules, and small).
     painter.setPen(Qt::NoPen);
-    painter.fillPath(path, look.ink);
+    painter.setBrush(look.ink);
+    painter.drawRects(modules.constData(), int(modules.size()));
 
     if (const double height = textHeight(painter, rect, look); height > 0) {
         painter.setFont(look.font);

@@ -11,9 +11,9 @@ namespace morvale {
 
 class BarcodeSymbol;
 
-// Draws a code in a barcode element's place, in device units: its modules as one filled vector path (sharp
-// at any resolution, without seams between modules), its value under it when asked, or, for a value the
-// symbology cannot hold, an empty frame.
+// Draws a code in a barcode element's place, in device units: its modules as filled vector rectangles (sharp
+// at any resolution), its value under it when asked, or, for a value the symbology cannot hold, an empty
+// frame.
 class BarcodePainter final
 {
 public:
