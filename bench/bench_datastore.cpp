@@ -152,7 +152,31 @@ void runOne(QTextStream& out, const QString& backendName, DemoScale scale, const
     }
     const double peak = statusMegabytes("VmHWM");
 
-    out << QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\t%9\t%10\n")
+    // Bytes a row of the library costs as the dataset holds it, and as a vector of QVariants a row (the
+    // way rows were held before), measured by the allocator on a copy made of the same values.
+    Dataset& library = *store.library();
+    library.setFiltered(false);
+    const int libraryRows = library.recordCount();
+    const double compact = libraryRows > 0 ? double(library.bytesHeld()) / libraryRows : 0;
+    double asVariants = 0;
+    {
+        malloc_trim(0);
+        const size_t before = mallinfo2().uordblks;
+        QVector<QVector<QVariant>> copy;
+        copy.reserve(libraryRows);
+        for (int row = 0; row < libraryRows; ++row) {
+            QVector<QVariant> values(library.fieldCount());
+            for (int column = 0; column < library.fieldCount(); ++column) {
+                const QVariant value = library.valueAt(row, column);
+                // A text of its own, as a driver hands it out.
+                values[column] = value.typeId() == QMetaType::QString ? QVariant(QString(value.toString().data(), value.toString().size())) : value;
+            }
+            copy.append(std::move(values));
+        }
+        asVariants = libraryRows > 0 ? double(mallinfo2().uordblks - before) / libraryRows : 0;
+    }
+
+    out << QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\t%9\t%10\t%11\n")
                .arg(backendName, scaleName)
                .arg(programs)
                .arg(lines)
@@ -161,7 +185,8 @@ void runOne(QTextStream& out, const QString& backendName, DemoScale scale, const
                .arg(connectSeconds * 1000, 0, 'f', 0)
                .arg(QStringLiteral("%1 (%2 kit lines read)").arg(moveSeconds * 1000, 0, 'f', 0).arg(kitRows))
                .arg(double(postNanos) / 1e6, 0, 'f', 0)
-               .arg(peak, 0, 'f', 1);
+               .arg(peak, 0, 'f', 1)
+               .arg(QStringLiteral("%1 | %2").arg(compact, 0, 'f', 0).arg(asVariants, 0, 'f', 0));
     out.flush();
 }
 
@@ -188,7 +213,8 @@ int main(int argc, char* argv[])
 
     const std::optional<DemoServer> server = serverFromEnvironment();
     out << "backend\tscale\tprograms\tkit lines\tgages\tmake data (s)\tconnect+open (ms)\t"
-           "1,000 master rows (ms)\t1,000 posts (ms)\tpeak memory VmHWM (MB)\n";
+           "1,000 master rows (ms)\t1,000 posts (ms)\tpeak memory VmHWM (MB)\t"
+           "bytes a library row: held | as QVariant vectors\n";
     out.flush();
     try {
         for (const QString& backend : backends) {

@@ -158,6 +158,9 @@ public:
     void post();   // writes the assigned fields at once; throws DataError when the row is gone or changed
     void cancel(); // drops the edit buffer
 
+    // Bytes the rows take (for benchmarks).
+    qint64 bytesHeld() const { return m_rows.bytes(); }
+
     // Row access for views, by visible row index.
     QVariant valueAt(int row, int column) const;
 

@@ -276,6 +276,7 @@ void GridViewModel::readKeys()
 {
     const int rows = m_source ? m_source->rowCount() : 0;
     m_keyValues.resize(m_keys.size());
+    m_foldedKeys.resize(m_compareText ? m_keys.size() : 0);
     for (int k = 0; k < m_keys.size(); ++k) {
         QVector<QVariant>& values = m_keyValues[k];
         values.resize(rows);
@@ -285,14 +286,28 @@ void GridViewModel::readKeys()
             const QVariant value = m_source->value(r, column);
             values[r] = m_compareText ? QVariant(def.groupText(value)) : value;
         }
+        if (m_compareText) {
+            QVector<QString>& folded = m_foldedKeys[k];
+            folded.resize(rows);
+            for (int r = 0; r < rows; ++r)
+                folded[r] = values.at(r).toString().toCaseFolded();
+        }
     }
 }
 
 int GridViewModel::compareKey(int key, int a, int b) const
 {
     const QVector<QVariant>& values = m_keyValues.at(key);
-    const int c = m_compareText ? compareTexts(values.at(a).toString(), values.at(b).toString())
-                                : compareValues(values.at(a), values.at(b));
+    int c = 0;
+    if (m_compareText) {
+        // As compareTexts: without regard to case first, then with it.
+        const QVector<QString>& folded = m_foldedKeys.at(key);
+        c = QString::compare(folded.at(a), folded.at(b), Qt::CaseSensitive);
+        if (c == 0)
+            c = QString::compare(values.at(a).toString(), values.at(b).toString(), Qt::CaseSensitive);
+    } else {
+        c = compareValues(values.at(a), values.at(b));
+    }
     return m_keys.at(key).order == SortOrder::Descending ? -c : c;
 }
 

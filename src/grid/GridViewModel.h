@@ -99,6 +99,9 @@ private:
     QVector<int> m_leafOfRow;         // source row -> node holding it
     QVector<int> m_positionOfRow;     // source row -> row in that node
     QVector<QVector<QVariant>> m_keyValues; // per key, per source row
+    // With texts compared: per key, per source row, the text case-folded once, so that a sort compares
+    // plain strings.
+    QVector<QVector<QString>> m_foldedKeys;
     bool m_resetting = false;
 };
 

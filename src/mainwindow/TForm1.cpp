@@ -195,6 +195,8 @@ void TForm1::FormCreate()
                     == DataStore::ConnectResult::Connected;
     });
     if (!connected) {
+        // The report commands still work without data, so the Choose Report dialog still lists the reports.
+        m_reportList = reportFileList(m_program.userDataDir);
         // The settings dialog shows the defaults then; its Save must not write them over the unread file.
         if (configUnreadable)
             applyReadOnly();
@@ -549,21 +551,24 @@ void TForm1::CustomItem6Click()
 
 // ---- reports -------------------------------------------------------------------------------------------
 
+// The report commands also run without data: a report then prints its pages without rows, and the designer
+// works on report files alone.
+
 void TForm1::PrintKitClick()
 {
-    if (m_reports && m_creationCompleted && m_commands->kitCommandsAllowed())
+    if (m_reports && m_commands->kitCommandsAllowed())
         runGuarded([this] { m_reports->print(); });
 }
 
 void TForm1::PreviewReport1Click()
 {
-    if (m_reports && m_creationCompleted && m_commands->kitCommandsAllowed())
+    if (m_reports && m_commands->kitCommandsAllowed())
         runGuarded([this] { m_reports->preview(); });
 }
 
 void TForm1::EditReport1Click()
 {
-    if (m_reports && m_creationCompleted)
+    if (m_reports && m_ui.EditReport1->isEnabled())
         runGuarded([this] { m_reports->edit(); });
 }
 

@@ -40,7 +40,14 @@ bool BandReportEngine::preview(const QString& reportFile)
     ReportDefinition report;
     if (path.isEmpty() || !ReportFile::load(path, &report, nullptr))
         return false;
+    ReportPreview* window = showPreview(path, std::move(report), nullptr);
+    m_previews.removeAll(nullptr);
+    m_previews.append(window);
+    return true;
+}
 
+ReportPreview* BandReportEngine::showPreview(const QString& title, ReportDefinition report, QWidget* parent)
+{
     QList<ReportPageContent> pages;
     {
         // A report at large scale takes a moment; the cursor says so.
@@ -48,18 +55,16 @@ bool BandReportEngine::preview(const QString& reportFile)
         const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
         pages = ReportJob(m_store, m_config, m_userDataDir).run(report);
     }
-
-    auto* window = new ReportPreview(path, std::move(report), std::move(pages), nullptr);
-    m_previews.removeAll(nullptr);
-    m_previews.append(window);
+    auto* window = new ReportPreview(title, std::move(report), std::move(pages), parent);
     window->showMaximized();
-    return true;
+    return window;
 }
 
 void BandReportEngine::design(const QString& reportFile)
 {
     ReportDesigner* designer = createDesigner(reportFile);
     designer->exec();
+    m_grid = designer->grid();
     delete designer;
 }
 
@@ -67,7 +72,16 @@ ReportDesigner* BandReportEngine::createDesigner(const QString& reportFile)
 {
     if (!m_tester && m_store != nullptr)
         m_tester = std::make_unique<ReportQueryTester>(m_store->partProgramConnection(), m_store->gageLibraryConnection());
-    auto* designer = new ReportDesigner(resolve(reportFile), datasetNames(), dataFields(), m_parent, m_tester.get());
+    const QString path = resolve(reportFile);
+    auto* designer = new ReportDesigner(path, datasetNames(), dataFields(), m_parent, m_tester.get());
+    designer->setReportFolder(m_userDataDir);
+    if (!reportFile.isEmpty())
+        designer->setDisplayName(reportDisplayName(reportFile, path));
+    designer->setGrid(m_grid);
+    // The preview is the designer's own window: the designer is modal, and only its windows take input.
+    designer->setPreviewRunner([this, designer](const ReportDefinition& report, const QString& title) {
+        showPreview(title, report, designer);
+    });
     designer->setMainWindowValues([this](const QString& name, const QString& field) -> std::optional<QVariant> {
         // The main window's datasets on their current rows: what the report would print now.
         Dataset* dataset = m_store != nullptr ? m_store->datasetByName(name) : nullptr;

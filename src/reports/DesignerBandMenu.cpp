@@ -1,8 +1,7 @@
 #include "reports/DesignerBandMenu.h"
 
+#include "reports/DesignerPrompt.h"
 #include "reports/ReportDesigner.h"
-
-#include <QInputDialog>
 
 namespace morvale {
 
@@ -35,22 +34,18 @@ DesignerBandMenu::DesignerBandMenu(ReportDesigner& designer) : QMenu(tr("Bands")
     QAction* group = addAction(tr("New Group..."));
     group->setObjectName(QStringLiteral("NewGroupAction"));
     connect(group, &QAction::triggered, this, [this] {
-        bool ok = false;
-        const QString expression = QInputDialog::getText(&m_designer, tr("New Group"),
-                                                         tr("Group the rows by (an expression, such as a field):"),
-                                                         QLineEdit::Normal, QString(), &ok);
-        if (ok && !expression.trimmed().isEmpty())
-            m_designer.addGroup(expression.trimmed());
+        const auto expression = m_designer.prompt().text(
+            tr("New Group"), tr("Group the rows by (an expression, such as a field):"));
+        if (expression && !expression->trimmed().isEmpty())
+            m_designer.addGroup(expression->trimmed());
     });
     QAction* sub = addAction(tr("New Sub-Detail..."));
     sub->setObjectName(QStringLiteral("NewSubDetailAction"));
     connect(sub, &QAction::triggered, this, [this] {
-        bool ok = false;
-        const QString dataset = QInputDialog::getItem(&m_designer, tr("New Sub-Detail"),
-                                                      tr("Print for each detail row the rows of:"),
-                                                      m_designer.allDatasetNames(), 0, true, &ok);
-        if (ok && !dataset.trimmed().isEmpty())
-            m_designer.addSubDetail(dataset.trimmed());
+        const auto dataset = m_designer.prompt().item(
+            tr("New Sub-Detail"), tr("Print for each detail row the rows of:"), m_designer.allDatasetNames());
+        if (dataset && !dataset->trimmed().isEmpty())
+            m_designer.addSubDetail(dataset->trimmed());
     });
     m_subHeader = addAction(tr("Sub-Detail Header"));
     m_subHeader->setObjectName(QStringLiteral("SubDetailHeaderAction"));

@@ -116,8 +116,6 @@ void DesignerBarcodeSample::paint(QPainter& painter, const QRectF& rect, const R
     look.frameWidth = std::max(0.2 * unitsPerMm, 1.0);
     if (m_state == State::StandIn)
         look.text = QLatin1Char('=') + element.expression;
-    if (element.backgroundColor.isValid())
-        painter.fillRect(rect, element.backgroundColor);
 
     // Without a symbol (a value that cannot be read) the frame stands alone, as for a value no code holds.
     BarcodePainter::paint(painter, rect, m_symbol ? *m_symbol : BarcodeSymbol::encode(element.symbology, QString()),

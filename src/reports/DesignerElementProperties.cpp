@@ -1,7 +1,6 @@
 #include "reports/DesignerElementProperties.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -84,8 +83,7 @@ QToolButton* DesignerElementProperties::colorButton(const QString& name, const Q
     });
     connect(button, &QToolButton::clicked, this, [this, button, member] {
         const QColor current = button->property("colour").value<QColor>();
-        const QColor chosen = chooseColor ? chooseColor(current)
-                                          : QColorDialog::getColor(current.isValid() ? current : QColor(Qt::black), this);
+        const QColor chosen = chooseColor ? chooseColor(current) : QColor();
         if (chosen.isValid() && !m_updating && onChange)
             onChange([member, chosen](ReportElement& e) { e.*member = chosen; }, tr("Colour"));
     });

@@ -26,7 +26,7 @@ public:
 
     std::function<void(const std::function<void(ReportElement&)>& change, const QString& description)> onChange;
     std::function<void()> onEditScript;
-    // Asks for a colour; the colour box unless a caller sets another. An invalid colour: cancelled.
+    // Asks for a colour; an invalid colour: cancelled.
     std::function<QColor(const QColor& current)> chooseColor;
 
 private:

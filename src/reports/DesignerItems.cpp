@@ -1,5 +1,7 @@
 #include "reports/DesignerItems.h"
 
+#include "reports/DesignerGrid.h"
+
 #include <QCursor>
 #include <QFontMetricsF>
 #include <QGraphicsScene>
@@ -10,6 +12,7 @@
 #include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
+#include <cmath>
 
 namespace morvale {
 
@@ -21,11 +24,13 @@ constexpr double kMinSize = 1.0; // millimetres
 } // namespace
 
 DesignerBandItem::DesignerBandItem(int index, ReportBand::Kind kind, const QString& caption, bool scriptMark,
-                                   double widthMm, double heightMm, std::function<void()> changed)
+                                   double widthMm, double heightMm, std::function<void()> changed, double labelX,
+                                   const DesignerGrid* grid)
     : QGraphicsRectItem(0, 0, widthMm * kDesignerScale, heightMm * kDesignerScale),
       m_index(index),
       m_kind(kind),
-      m_changed(std::move(changed))
+      m_changed(std::move(changed)),
+      m_grid(grid)
 {
     setFlag(ItemIsSelectable);
     setAcceptHoverEvents(true);
@@ -36,7 +41,7 @@ DesignerBandItem::DesignerBandItem(int index, ReportBand::Kind kind, const QStri
     font.setPointSizeF(8);
     label->setFont(font);
     label->setBrush(QColor(0x50, 0x50, 0x60));
-    label->setPos(-kDesignerGutter + 4, 1);
+    label->setPos(labelX, 1);
     label->setAcceptedMouseButtons(Qt::NoButton);
     if (scriptMark) {
         auto* mark = new QGraphicsSimpleTextItem(QStringLiteral("{ } script"), this);
@@ -44,9 +49,27 @@ DesignerBandItem::DesignerBandItem(int index, ReportBand::Kind kind, const QStri
         markFont.setBold(true);
         mark->setFont(markFont);
         mark->setBrush(QColor(0xc0, 0x60, 0x00));
-        mark->setPos(-kDesignerGutter + 4, label->boundingRect().bottom() + 2);
+        mark->setPos(labelX, label->boundingRect().bottom() + 2);
         mark->setAcceptedMouseButtons(Qt::NoButton);
     }
+}
+
+DesignerBandItem* DesignerBandItem::nearest(const QGraphicsScene& scene, double sceneY)
+{
+    DesignerBandItem* found = nullptr;
+    double distance = 0;
+    for (QGraphicsItem* item : scene.items()) {
+        auto* strip = qgraphicsitem_cast<DesignerBandItem*>(item);
+        if (strip == nullptr)
+            continue;
+        const QRectF r = strip->mapRectToScene(strip->rect());
+        const double d = sceneY < r.top() ? r.top() - sceneY : sceneY > r.bottom() ? sceneY - r.bottom() : 0;
+        if (found == nullptr || d < distance) {
+            found = strip;
+            distance = d;
+        }
+    }
+    return found;
 }
 
 void DesignerBandItem::setHeightMm(double height)
@@ -66,9 +89,31 @@ void DesignerBandItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* 
 {
     const QRectF r = rect();
     painter->fillRect(r, isSelected() ? QColor(0xe3, 0xee, 0xfb) : QColor(Qt::white));
+    if (m_grid != nullptr && m_grid->on)
+        paintGrid(painter, option->exposedRect.isEmpty() ? r : option->exposedRect.intersected(r));
     painter->setPen(QPen(QColor(0x60, 0x80, 0xb0), 1, Qt::DashLine));
     painter->drawLine(r.bottomLeft(), r.bottomRight());
-    Q_UNUSED(option);
+}
+
+void DesignerBandItem::paintGrid(QPainter* painter, const QRectF& exposed) const
+{
+    // A dot at every grid point; when they would crowd closer than five pixels, at every fifth.
+    const double pixelsPerUnit = painter->worldTransform().m11();
+    double step = m_grid->size * kDesignerScale;
+    if (step <= 0 || pixelsPerUnit <= 0)
+        return;
+    while (step * pixelsPerUnit < 5)
+        step *= 5;
+    const QRectF r = rect();
+    QList<QPointF> dots;
+    const double firstX = std::ceil(exposed.left() / step) * step;
+    const double firstY = std::ceil(exposed.top() / step) * step;
+    for (double y = firstY; y <= exposed.bottom() && y < r.bottom(); y += step) {
+        for (double x = firstX; x <= exposed.right() && x <= r.right(); x += step)
+            dots.append(QPointF(x, y));
+    }
+    painter->setPen(QPen(QColor(0x8c, 0x9c, 0xb4), 0));
+    painter->drawPoints(dots.constData(), int(dots.size()));
 }
 
 void DesignerBandItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
@@ -79,6 +124,11 @@ void DesignerBandItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
 void DesignerBandItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
     m_resizing = event->button() == Qt::LeftButton && onLowerEdge(event->pos());
+    if (!m_resizing && event->button() == Qt::LeftButton) {
+        // Left to the view, which draws a rubber band from here; a click without a drag selects the band.
+        event->ignore();
+        return;
+    }
     QGraphicsRectItem::mousePressEvent(event);
 }
 
@@ -86,7 +136,10 @@ void DesignerBandItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 {
     if (!m_resizing)
         return QGraphicsRectItem::mouseMoveEvent(event);
-    setHeightMm(std::max(event->pos().y(), 0.0) / kDesignerScale);
+    double height = std::max(event->pos().y(), 0.0) / kDesignerScale;
+    if (m_grid != nullptr)
+        height = m_grid->snap(height);
+    setHeightMm(height);
 }
 
 void DesignerBandItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
@@ -100,12 +153,13 @@ void DesignerBandItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 }
 
 DesignerElementItem::DesignerElementItem(const ReportElement& element, int index, bool marks,
-                                         std::function<void()> changed)
+                                         std::function<void()> changed, const DesignerGrid* grid)
     : QGraphicsRectItem(0, 0, element.rect.width() * kDesignerScale, element.rect.height() * kDesignerScale),
       m_element(element),
       m_index(index),
       m_marks(marks),
-      m_changed(std::move(changed))
+      m_changed(std::move(changed)),
+      m_grid(grid)
 {
     setPos(element.rect.topLeft() * kDesignerScale);
     setFlags(ItemIsSelectable | ItemIsMovable | ItemSendsGeometryChanges);
@@ -125,14 +179,24 @@ ReportElement DesignerElementItem::element() const
     return e;
 }
 
+double DesignerElementItem::snapped(double sceneUnits) const
+{
+    return m_grid != nullptr ? m_grid->snap(sceneUnits / kDesignerScale) * kDesignerScale : sceneUnits;
+}
+
 QVariant DesignerElementItem::itemChange(GraphicsItemChange change, const QVariant& value)
 {
-    if (change == ItemPositionChange && parentItem() != nullptr) {
-        // Elements stay inside their band.
-        const QRectF bandRect = static_cast<QGraphicsRectItem*>(parentItem())->rect();
+    DesignerBandItem* own = band();
+    if (change == ItemPositionChange && own != nullptr) {
+        // Across, elements stay inside their band; up and down they may reach another band, and snap to the
+        // grid of the band they are over.
         QPointF p = value.toPointF();
-        p.setX(std::clamp(p.x(), 0.0, std::max(0.0, bandRect.width() - rect().width())));
-        p.setY(std::clamp(p.y(), 0.0, std::max(0.0, bandRect.height() - rect().height() - 1)));
+        p.setX(std::clamp(snapped(p.x()), 0.0, std::max(0.0, own->rect().width() - rect().width())));
+        const DesignerBandItem* over = scene() != nullptr
+                                           ? DesignerBandItem::nearest(*scene(), own->scenePos().y() + p.y() + rect().height() / 2)
+                                           : nullptr;
+        const double offset = over != nullptr ? over->scenePos().y() - own->scenePos().y() : 0.0;
+        p.setY(snapped(p.y() - offset) + offset);
         return p;
     }
     return QGraphicsRectItem::itemChange(change, value);
@@ -165,17 +229,22 @@ void DesignerElementItem::paint(QPainter* painter, const QStyleOptionGraphicsIte
     const QRectF r = rect();
     const ReportElement& e = m_element;
     painter->save();
+    const QColor ink = e.color.isValid() ? e.color : QColor(Qt::black);
+    const QPen linePen(ink, std::max(e.lineWidth * kDesignerScale, 1.0));
+    const bool line = e.kind == ReportElement::Kind::HorizontalLine || e.kind == ReportElement::Kind::VerticalLine;
+    if (e.backgroundColor.isValid() && !line)
+        painter->fillRect(r, e.backgroundColor);
     switch (e.kind) {
     case ReportElement::Kind::HorizontalLine:
-        painter->setPen(QPen(Qt::black, std::max(e.lineWidth * kDesignerScale, 1.0)));
+        painter->setPen(linePen);
         painter->drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
         break;
     case ReportElement::Kind::VerticalLine:
-        painter->setPen(QPen(Qt::black, std::max(e.lineWidth * kDesignerScale, 1.0)));
+        painter->setPen(linePen);
         painter->drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
         break;
     case ReportElement::Kind::Box:
-        painter->setPen(QPen(Qt::black, std::max(e.lineWidth * kDesignerScale, 1.0)));
+        painter->setPen(linePen);
         painter->drawRect(r);
         break;
     case ReportElement::Kind::Barcode:
@@ -183,7 +252,7 @@ void DesignerElementItem::paint(QPainter* painter, const QStyleOptionGraphicsIte
             m_barcode->paint(*painter, r, e, kDesignerScale);
         break;
     default: {
-        if (e.kind == ReportElement::Kind::Picture)
+        if (e.kind == ReportElement::Kind::Picture && !e.backgroundColor.isValid())
             painter->fillRect(r, QColor(0xf0, 0xf0, 0xe0));
         QFont font = painter->font();
         if (!e.fontFamily.isEmpty())
@@ -193,12 +262,16 @@ void DesignerElementItem::paint(QPainter* painter, const QStyleOptionGraphicsIte
         font.setBold(e.bold);
         font.setItalic(e.italic);
         painter->setFont(font);
-        if (e.backgroundColor.isValid())
-            painter->fillRect(r, e.backgroundColor);
         painter->setPen(e.color.isValid() ? e.color
                                           : (e.kind == ReportElement::Kind::Text ? QColor(Qt::black) : QColor(0x20, 0x40, 0x90)));
+        painter->save();
         painter->setClipRect(r);
-        painter->drawText(r, int(e.alignment | Qt::AlignTop) | Qt::TextWordWrap, caption());
+        painter->drawText(r, int(e.alignment | Qt::AlignTop) | (e.wordWrap ? int(Qt::TextWordWrap) : 0), caption());
+        painter->restore();
+        if (e.borderColor.isValid()) {
+            painter->setPen(QPen(e.borderColor, std::max(e.lineWidth * kDesignerScale, 1.0)));
+            painter->drawRect(r);
+        }
         break;
     }
     }
@@ -244,8 +317,12 @@ void DesignerElementItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
         return QGraphicsRectItem::mouseMoveEvent(event);
     const QRectF bandRect = parentItem() ? static_cast<QGraphicsRectItem*>(parentItem())->rect()
                                          : QRectF(0, 0, 1e6, 1e6);
-    const double width = std::clamp(event->pos().x(), kMinSize * kDesignerScale, bandRect.width() - pos().x());
-    const double height = std::clamp(event->pos().y(), kMinSize * kDesignerScale,
+    // The lower right corner snaps, in the band's measure.
+    const double right = snapped(pos().x() + event->pos().x()) - pos().x();
+    const double bottom = snapped(pos().y() + event->pos().y()) - pos().y();
+    const double width = std::clamp(right, kMinSize * kDesignerScale,
+                                    std::max(kMinSize * kDesignerScale, bandRect.width() - pos().x()));
+    const double height = std::clamp(bottom, kMinSize * kDesignerScale,
                                      std::max(kMinSize * kDesignerScale, bandRect.height() - pos().y()));
     prepareGeometryChange();
     setRect(0, 0, width, height);

@@ -4,6 +4,8 @@
 #include "reports/DesignerBarcodeProperties.h"
 #include "reports/DesignerElementProperties.h"
 #include "reports/DesignerLabelProperties.h"
+#include "reports/DesignerFieldList.h"
+#include "reports/DesignerPrompt.h"
 #include "reports/ReportDesigner.h"
 
 #include <QCheckBox>
@@ -15,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QVBoxLayout>
 
 namespace morvale {
@@ -136,9 +137,8 @@ DesignerPanel::DesignerPanel(ReportDesigner& designer) : QWidget(&designer), m_d
     elementForm->addRow(m_elementProperties);
     layout->addWidget(m_elementGroup);
 
-    layout->addWidget(new QLabel(tr("Data fields (double-click adds one):"), panel));
-    m_dataFieldList = new QListWidget(panel);
-    m_dataFieldList->setObjectName(QStringLiteral("DataFieldList"));
+    layout->addWidget(new QLabel(tr("Data fields (drag one onto a band, or double-click):"), panel));
+    m_dataFieldList = new DesignerFieldList(panel);
     m_dataFieldList->setMinimumHeight(160);
     layout->addWidget(m_dataFieldList, 1);
     connectPanel();
@@ -215,6 +215,7 @@ void DesignerPanel::connectPanel()
         changeElements(change, what);
     };
     m_elementProperties->onEditScript = [this] { m_designer.editElementScript(); };
+    m_elementProperties->chooseColor = [this](const QColor& current) { return m_designer.prompt().color(current); };
     connect(m_textEdit, &QLineEdit::editingFinished, this, [this] {
         if (m_updating)
             return;
@@ -259,11 +260,23 @@ void DesignerPanel::connectPanel()
         const auto alignment = Qt::Alignment(m_alignmentCombo->currentData().toInt());
         changeElements([alignment](ReportElement& e) { e.alignment = alignment; }, tr("Alignment"));
     });
-    for (QDoubleSpinBox* box : std::as_const(m_geometrySpins)) {
-        connect(box, &QDoubleSpinBox::valueChanged, this, [this] {
-            const QRectF rect(m_geometrySpins[0]->value(), m_geometrySpins[1]->value(),
-                              std::max(m_geometrySpins[2]->value(), 1.0), std::max(m_geometrySpins[3]->value(), 1.0));
-            changeElements([rect](ReportElement& e) { e.rect = rect; }, tr("Place"));
+    for (int part = 0; part < 4; ++part) {
+        connect(m_geometrySpins[part], &QDoubleSpinBox::valueChanged, this, [this, part](double value) {
+            // The boxes show the first selected element: each element moves or grows by what this one does.
+            const auto selected = m_designer.selectedElements();
+            if (m_updating || selected.isEmpty())
+                return;
+            const QRectF shown = m_designer.report().bands[selected.first().first].elements[selected.first().second].rect;
+            const double delta = value - QList<double>{shown.x(), shown.y(), shown.width(), shown.height()}[part];
+            changeElements([part, delta](ReportElement& e) {
+                QRectF& r = e.rect;
+                switch (part) {
+                case 0: r.moveLeft(std::max(0.0, r.left() + delta)); break;
+                case 1: r.moveTop(std::max(0.0, r.top() + delta)); break;
+                case 2: r.setWidth(std::max(1.0, r.width() + delta)); break;
+                default: r.setHeight(std::max(1.0, r.height() + delta)); break;
+                }
+            }, tr("Place"));
         });
     }
     connect(m_dataFieldList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
@@ -314,6 +327,8 @@ void DesignerPanel::update()
 
     const auto selected = m_designer.selectedElements();
     m_elementGroup->setEnabled(!selected.isEmpty());
+    m_elementGroup->setTitle(selected.size() > 1 ? tr("Elements: %1 selected, the first shown").arg(selected.size())
+                                                 : tr("Element"));
     if (!selected.isEmpty()) {
         const ReportElement& e = report.bands[selected.first().first].elements.at(selected.first().second);
         const bool expression = e.kind == ReportElement::Kind::Expression || e.kind == ReportElement::Kind::Barcode;
@@ -347,6 +362,8 @@ void DesignerPanel::update()
     } else {
         m_textEdit->clear();
         m_barcodeProperties->showElement(nullptr, nullptr);
+        for (QDoubleSpinBox* box : std::as_const(m_geometrySpins))
+            box->setValue(0);
         m_elementProperties->showElement(nullptr);
     }
     m_updating = false;

@@ -13,7 +13,6 @@ class QFontComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 
 namespace morvale {
 
@@ -21,13 +20,16 @@ class DesignerBandProperties;
 class DesignerBarcodeProperties;
 class DesignerElementProperties;
 class DesignerLabelProperties;
+class DesignerFieldList;
 class ReportDesigner;
 struct ReportDefinition;
 struct ReportElement;
 
 // The panel beside the designer's page: the report's detail dataset, paper and margins; the selected band's
 // height and properties; the selected element's text, font, alignment, place and properties; and the list of
-// data fields. Every edit becomes an undoable change of the designer's report.
+// data fields, which can be dragged onto a band. Every edit becomes an undoable change of the designer's
+// report. With several elements selected the panel shows the first; an edit applies to each of them, and a
+// place box moves or sizes each by the difference typed, not onto one another.
 class DesignerPanel final : public QWidget
 {
     Q_OBJECT
@@ -71,7 +73,7 @@ private:
     QComboBox* m_alignmentCombo = nullptr;
     QList<QDoubleSpinBox*> m_geometrySpins;
     DesignerElementProperties* m_elementProperties = nullptr;
-    QListWidget* m_dataFieldList = nullptr;
+    DesignerFieldList* m_dataFieldList = nullptr;
 };
 
 } // namespace morvale

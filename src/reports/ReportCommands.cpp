@@ -29,7 +29,7 @@ void ReportCommands::previewWith(const QString& caption)
     m_lastReportFile = reportFilePath(m_userDataDir, m_dialog.reportName());
     // A report that cannot be loaded opens no preview and shows nothing.
     if (m_engine)
-        m_engine->preview(m_lastReportFile);
+        m_engine->preview(m_dialog.reportName());
 }
 
 void ReportCommands::edit()
@@ -39,7 +39,7 @@ void ReportCommands::edit()
         return;
     m_lastReportFile = reportFilePath(m_userDataDir, m_dialog.reportName());
     if (m_engine)
-        m_engine->design(m_lastReportFile);
+        m_engine->design(m_dialog.reportName());
 }
 
 } // namespace morvale

@@ -8,7 +8,9 @@ class ReportEngine;
 class TPrintReport;
 
 // "Print Kit", "Print Report", "Preview Report" and "Edit Report...": ask for a report in the Choose Report
-// dialog, then hand the file to the report engine.
+// dialog, then hand the name as it stands in the dialog to the report engine, which finds its file (a bare
+// name in the user data folder, letters in any case). They need no data: without it a report prints its
+// pages without rows.
 class ReportCommands final
 {
 public:
@@ -22,7 +24,7 @@ public:
     void preview();
     void edit();
 
-    // The file the last command handed on (empty when the dialog was cancelled).
+    // The file the name the last command handed on refers to (empty when the dialog was cancelled).
     const QString& lastReportFile() const { return m_lastReportFile; }
 
 private:

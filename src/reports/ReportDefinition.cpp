@@ -71,6 +71,12 @@ QRectF ReportDefinition::contentRect() const
                   paper.height() - margins.top() - margins.bottom());
 }
 
+double ReportDefinition::bandWidth(int index) const
+{
+    const bool label = labels.isOn() && index >= 0 && index < bands.size() && bands[index].kind == ReportBand::Kind::Detail;
+    return label ? labels.width : contentRect().width();
+}
+
 int ReportDefinition::bandIndex(ReportBand::Kind kind) const
 {
     for (int i = 0; i < bands.size(); ++i) {

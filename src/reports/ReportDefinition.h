@@ -104,6 +104,9 @@ struct ReportDefinition
 
     QSizeF paperSize() const; // millimetres, turned for landscape
     QRectF contentRect() const; // millimetres, inside the margins
+    // The width a band's elements have: a label's for the detail band of a report with labels, else the
+    // width inside the margins.
+    double bandWidth(int band) const;
 
     // The first band of a kind, or null / -1.
     const ReportBand* band(ReportBand::Kind kind) const;

@@ -1,26 +1,30 @@
 #include "reports/ReportDesigner.h"
 
+#include "config/AppError.h"
 #include "reports/DatasetDialog.h"
-#include "reports/DesignerBandMenu.h"
+#include "reports/DesignerActions.h"
+#include "reports/DesignerClipboard.h"
 #include "reports/DesignerDatasetMenus.h"
+#include "reports/DesignerDialogs.h"
+#include "reports/DesignerDocument.h"
 #include "reports/DesignerItems.h"
 #include "reports/DesignerPanel.h"
+#include "reports/DesignerScene.h"
+#include "reports/DesignerView.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportQueryTester.h"
 #include "reports/ReportSettings.h"
 #include "reports/ScriptEditorDialog.h"
 
-#include <QAction>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QGraphicsScene>
-#include <QGraphicsView>
-#include <QMessageBox>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -31,7 +35,7 @@ namespace morvale {
 
 namespace {
 
-constexpr double kBandGap = 6.0; // scene units between band strips, so each lower edge can be grabbed
+constexpr int kNudge = 1; // undo steps of the arrow keys merge
 
 bool caseless(const QString& a, const QString& b)
 {
@@ -40,43 +44,68 @@ bool caseless(const QString& a, const QString& b)
 
 } // namespace
 
-// One undoable step: the report before and after it.
+// One undoable step: the report before and after it, and the elements selected then.
 class ReportDesigner::Change final : public QUndoCommand
 {
 public:
-    Change(ReportDesigner& designer, ReportDefinition before, ReportDefinition after, const QString& text)
-        : QUndoCommand(text), m_designer(designer), m_before(std::move(before)), m_after(std::move(after))
+    Change(ReportDesigner& designer, ReportDefinition before, QList<ElementRef> selectedBefore, DesignerEdit after,
+           const QString& text, int mergeKey)
+        : QUndoCommand(text),
+          m_designer(designer),
+          m_before(std::move(before)),
+          m_selectedBefore(std::move(selectedBefore)),
+          m_after(std::move(after)),
+          m_mergeKey(mergeKey)
     {
     }
-    void redo() override { m_designer.setReport(m_after); }
-    void undo() override { m_designer.setReport(m_before); }
+    void redo() override { m_designer.setReport(m_after.report, m_after.selection); }
+    void undo() override { m_designer.setReport(m_before, m_selectedBefore); }
+    int id() const override { return m_mergeKey; }
+    bool mergeWith(const QUndoCommand* other) override
+    {
+        // Only steps on the same elements merge: another selection starts a new undo step.
+        const auto* next = static_cast<const Change*>(other);
+        if (next->m_selectedBefore != m_after.selection)
+            return false;
+        m_after = next->m_after;
+        return true;
+    }
 
 private:
     ReportDesigner& m_designer;
     ReportDefinition m_before;
-    ReportDefinition m_after;
+    QList<ElementRef> m_selectedBefore;
+    DesignerEdit m_after;
+    int m_mergeKey;
 };
 
 ReportDesigner::ReportDesigner(const QString& reportFile, const QStringList& datasetNames,
                                const QStringList& dataFields, QWidget* parent, const ReportQueryTester* tester)
     : QDialog(parent),
-      m_fileName(reportFile),
       m_datasetNames(datasetNames),
       m_mainFields(dataFields),
       m_tester(tester),
       m_undo(new QUndoStack(this)),
-      m_scene(new QGraphicsScene(this))
+      m_scene(new DesignerScene(m_grid, this)),
+      m_ownPrompt(std::make_unique<DesignerDialogs>(this))
 {
     setObjectName(QStringLiteral("ReportDesigner"));
     setModal(true);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setSizeGripEnabled(true);
+    m_prompt = m_ownPrompt.get();
+    DesignerDocument::Access file;
+    file.report = [this]() -> const ReportDefinition& { return m_report; };
+    file.replace = [this](const ReportDefinition& report) { setReport(report, QList<ElementRef>{}); };
+    file.prompt = [this]() -> DesignerPrompt& { return prompt(); };
+    file.setCaption = [this](const QString& caption) { setWindowTitle(caption); };
+    m_document = std::make_unique<DesignerDocument>(std::move(file), *m_undo, reportFile);
 
     QString loadError;
     if (!reportFile.isEmpty() && QFileInfo::exists(reportFile)) {
         if (!ReportFile::load(reportFile, &m_report, &loadError)) {
             m_report = ReportDefinition::newReport();
-            m_mustAskName = true;
+            m_document->setMustAskName();
         }
     } else {
         m_report = ReportDefinition::newReport();
@@ -90,19 +119,17 @@ ReportDesigner::ReportDesigner(const QString& reportFile, const QStringList& dat
         return dialog.dataset();
     };
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("DesignerToolBar"));
-    buildToolBar(bar);
-    layout->addWidget(bar);
+    DesignerDatasetMenus::Access access;
+    access.report = [this]() -> const ReportDefinition& { return m_report; };
+    access.change = [this](const ReportDefinition& changed, const QString& what) { changeReport(changed, what); };
+    access.edit = [this](const ReportDataset& dataset) { return m_datasetEditor(dataset); };
+    m_datasetMenus = new DesignerDatasetMenus(access, this);
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
-    m_view = new QGraphicsView(m_scene, splitter);
-    m_view->setObjectName(QStringLiteral("DesignerView"));
-    m_view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_view->setBackgroundBrush(QColor(0xd8, 0xd8, 0xd8));
-    m_view->setDragMode(QGraphicsView::RubberBandDrag);
+    m_view = new DesignerView(m_scene, splitter);
+    m_view->onArrowKey = [this](int dx, int dy, bool fine) { return nudgeSelected(dx, dy, fine); };
+    m_view->acceptsDrop = [this](const QPointF& at) { return bandAt(at) >= 0; };
+    m_view->onFieldDropped = [this](const QPointF& at, const QString& field) { dropField(at, field); };
     splitter->addWidget(m_view);
     auto* scroll = new QScrollArea(splitter);
     scroll->setWidgetResizable(true);
@@ -110,118 +137,115 @@ ReportDesigner::ReportDesigner(const QString& reportFile, const QStringList& dat
     scroll->setWidget(m_panel);
     splitter->addWidget(scroll);
     splitter->setStretchFactor(0, 1);
-    splitter->setSizes({820, 460});
-    layout->addWidget(splitter, 1);
+    splitter->setStretchFactor(1, 0);
 
+    m_actions = new DesignerActions(*this, *m_view);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(m_actions->menuBar());
+    layout->addWidget(m_actions->toolBar());
+    layout->addWidget(splitter, 1);
+    m_actions->setPreviewEnabled(false);
+
+    m_scene->onItemsChanged = [this] { commitScene(); };
+    m_scene->barcodeSample = [this](int band, int element) { return barcodeSample(band, element); };
     connect(m_scene, &QGraphicsScene::selectionChanged, this, [this] {
-        if (!m_rebuilding)
+        if (!m_scene->isRebuilding())
             updatePanel();
     });
-    connect(m_undo, &QUndoStack::cleanChanged, this, [this] { updateCaption(); });
-
     refreshDataFields();
     rebuildScene();
-    updateCaption();
-    resize(1100, 760);
+    setWindowTitle(m_document->caption());
+    // Room for a whole A4 page beside the panel where the screen has it.
+    QSize size(1240, 900);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize() * 0.95);
+    resize(size);
+    // The panel as wide as its fields need, the page the rest.
+    const int panelWidth = m_panel->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() + 6;
+    splitter->setSizes({size.width() - panelWidth, panelWidth});
 
     if (!loadError.isEmpty()) {
         // Said once the window shows, so the message has the designer as its parent.
         QTimer::singleShot(0, this, [this, loadError] {
-            showMessage(tr("The report \"%1\" cannot be read (%2). A new report is opened instead.")
-                            .arg(m_fileName, loadError));
+            prompt().message(tr("The report \"%1\" cannot be read (%2). A new report is opened instead.")
+                                 .arg(m_document->fileName(), loadError));
         });
     }
 }
 
 ReportDesigner::~ReportDesigner()
 {
-    // Items call back into the designer; they go before its members do.
-    m_rebuilding = true;
-    m_scene->clear();
+    // The scene's items call back into the designer; they go before its members do.
+    m_scene->disconnect(this);
+    delete m_scene;
 }
 
-void ReportDesigner::buildToolBar(QToolBar* bar)
+QGraphicsScene* ReportDesigner::scene() const
 {
-    const ReportSettings& settings = ReportSettings::program();
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto add = [this, bar](const QString& name, const QString& text, const QKeySequence& key, auto slot) {
-        QAction* action = bar->addAction(text);
-        action->setObjectName(name);
-        action->setShortcut(key);
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
-    m_saveAction = add(QStringLiteral("SaveAction"), tr("Save"), QKeySequence::Save, [this] { save(); });
-    add(QStringLiteral("SaveAsAction"), tr("Save As..."), QKeySequence::SaveAs, [this] { askSaveAs(); });
-    bar->addSeparator();
-    QAction* undo = m_undo->createUndoAction(this, tr("Undo"));
-    undo->setObjectName(QStringLiteral("UndoAction"));
-    undo->setShortcut(QKeySequence::Undo);
-    bar->addAction(undo);
-    QAction* redo = m_undo->createRedoAction(this, tr("Redo"));
-    redo->setObjectName(QStringLiteral("RedoAction"));
-    redo->setShortcut(QKeySequence::Redo);
-    bar->addAction(redo);
-    bar->addSeparator();
-    const QList<QPair<ReportElement::Kind, QString>> kinds{
-        {ReportElement::Kind::Text, tr("Text")},         {ReportElement::Kind::Field, tr("Field")},
-        {ReportElement::Kind::Expression, tr("Expression")}, {ReportElement::Kind::System, tr("System")},
-        {ReportElement::Kind::HorizontalLine, tr("Line")}, {ReportElement::Kind::VerticalLine, tr("Vertical Line")},
-        {ReportElement::Kind::Box, tr("Box")},           {ReportElement::Kind::Picture, tr("Picture")},
-        {ReportElement::Kind::Barcode, tr("Barcode")}};
-    for (const auto& [kind, text] : kinds) {
-        QString name = elementKindName(kind);
-        name[0] = name[0].toUpper();
-        add(QStringLiteral("Add%1Action").arg(name), text, QKeySequence(), [this, kind] { addElement(kind); });
+    return m_scene;
+}
+
+void ReportDesigner::setPrompt(DesignerPrompt* prompt)
+{
+    m_prompt = prompt != nullptr ? prompt : m_ownPrompt.get();
+}
+
+DesignerPrompt& ReportDesigner::prompt() const
+{
+    return *m_prompt;
+}
+
+void ReportDesigner::setPreviewRunner(PreviewRunner runner)
+{
+    m_previewRunner = std::move(runner);
+    m_actions->setPreviewEnabled(bool(m_previewRunner));
+}
+
+void ReportDesigner::preview()
+{
+    if (!m_previewRunner)
+        return;
+    try {
+        m_previewRunner(m_report, m_document->caption());
+    } catch (const AppError& error) {
+        prompt().message(error.message());
     }
-    bar->addSeparator();
-    m_deleteAction = add(QStringLiteral("DeleteAction"), tr("Delete"), QKeySequence::Delete,
-                         [this] { deleteSelected(); });
-
-    auto menuButton = [bar](const QString& name, QMenu* menu) {
-        auto* button = new QToolButton(bar);
-        button->setObjectName(name);
-        button->setText(menu->title());
-        button->setMenu(menu);
-        button->setPopupMode(QToolButton::InstantPopup);
-        bar->addWidget(button);
-        return button;
-    };
-    auto* bandMenu = new DesignerBandMenu(*this);
-    connect(bandMenu, &QMenu::aboutToShow, bandMenu, &DesignerBandMenu::update);
-    menuButton(QStringLiteral("BandButton"), bandMenu)->setEnabled(settings.allowBlockEdit);
-
-    DesignerDatasetMenus::Access access;
-    access.report = [this]() -> const ReportDefinition& { return m_report; };
-    access.change = [this](const ReportDefinition& changed, const QString& what) { changeReport(changed, what); };
-    access.edit = [this](const ReportDataset& dataset) { return m_datasetEditor(dataset); };
-    m_datasetMenus = new DesignerDatasetMenus(access, this);
-    menuButton(QStringLiteral("TableButton"), m_datasetMenus->tableMenu())->setEnabled(settings.allowDatasetEdit);
-    menuButton(QStringLiteral("QueryButton"), m_datasetMenus->queryMenu())
-        ->setEnabled(settings.allowDatasetEdit && settings.allowSqlEdit);
-    add(QStringLiteral("ReportScriptAction"), tr("Script..."), QKeySequence(), [this] { editReportScript(); })
-        ->setEnabled(settings.allowScriptEdit);
 }
 
-bool ReportDesigner::isModified() const
+void ReportDesigner::setGrid(const DesignerGrid& grid)
 {
-    return !m_undo->isClean();
+    if (grid == m_grid)
+        return;
+    m_grid = grid;
+    m_scene->update();
+    m_actions->update();
 }
 
-void ReportDesigner::setReport(const ReportDefinition& report)
+void ReportDesigner::setReport(const ReportDefinition& report, const std::optional<QList<ElementRef>>& selection)
 {
     m_report = report;
     refreshDataFields();
-    rebuildScene();
+    rebuildScene(selection);
+}
+
+void ReportDesigner::applyEdit(const DesignerEdit& edit, const QString& description, int mergeKey)
+{
+    if (edit.report == m_report) {
+        selectElements(edit.selection);
+        return;
+    }
+    m_undo->push(new Change(*this, m_report, selectedElements(), edit, description, mergeKey));
 }
 
 void ReportDesigner::changeReport(const ReportDefinition& changed, const QString& description)
 {
     if (changed == m_report)
         return;
-    m_undo->push(new Change(*this, m_report, changed, description));
+    const QList<ElementRef> selected = selectedElements();
+    m_undo->push(new Change(*this, m_report, selected, DesignerEdit{changed, selected}, description, -1));
 }
-
 void ReportDesigner::changeSelectedElements(const std::function<void(ReportElement&)>& change,
                                             const QString& description)
 {
@@ -303,145 +327,69 @@ DesignerBarcodeSample ReportDesigner::barcodeSample(int band, int index) const
 
 QString ReportDesigner::bandLabel(int index) const
 {
-    const ReportBand& band = m_report.bands[index];
-    switch (band.kind) {
-    case ReportBand::Kind::GroupHeader:
-    case ReportBand::Kind::GroupFooter: {
-        const int level = m_report.groupLevel(index);
-        const QString by = m_report.bands[m_report.groupHeaderIndex(level)].expression;
-        return QStringLiteral("%1 %2\n%3").arg(bandCaption(band.kind)).arg(level + 1).arg(by);
-    }
-    case ReportBand::Kind::SubDetailHeader:
-    case ReportBand::Kind::SubDetail:
-    case ReportBand::Kind::SubDetailFooter: {
-        const int sub = m_report.subDetailOf(index);
-        return QStringLiteral("%1\n%2").arg(bandCaption(band.kind), sub >= 0 ? m_report.bands[sub].dataset : QString());
-    }
-    default:
-        return bandCaption(band.kind);
-    }
+    return DesignerScene::bandLabel(m_report, index);
 }
 
-void ReportDesigner::rebuildScene()
+void ReportDesigner::rebuildScene(const std::optional<QList<ElementRef>>& selection)
 {
-    const QList<ElementRef> selectedParts = selectedElements();
-    QList<int> selectedBands;
-    for (QGraphicsItem* item : m_scene->selectedItems()) {
-        if (auto* band = qgraphicsitem_cast<DesignerBandItem*>(item))
-            selectedBands.append(band->index());
-    }
-
-    m_rebuilding = true;
-    m_scene->clear();
-    const bool marks = ReportSettings::program().showScriptIndicator;
-    const double width = m_report.contentRect().width();
-    double y = 0;
-    for (int b = 0; b < m_report.bands.size(); ++b) {
-        const ReportBand& band = m_report.bands[b];
-        // On a label sheet the detail band is one label.
-        const bool label = m_report.labels.isOn() && band.kind == ReportBand::Kind::Detail;
-        auto* bandItem = new DesignerBandItem(b, band.kind, bandLabel(b), marks && !band.script.trimmed().isEmpty(),
-                                              label ? m_report.labels.width : width, band.height,
-                                              [this] { sceneChanged(); });
-        bandItem->setPos(0, y);
-        m_scene->addItem(bandItem);
-        for (int i = 0; i < band.elements.size(); ++i) {
-            auto* element = new DesignerElementItem(band.elements[i], i, marks, [this] { sceneChanged(); });
-            if (band.elements[i].kind == ReportElement::Kind::Barcode)
-                element->setBarcodeSample(barcodeSample(b, i));
-            element->setParentItem(bandItem);
-            element->setSelected(selectedParts.contains(qMakePair(b, i)));
-        }
-        bandItem->setSelected(selectedBands.contains(b));
-        y += band.height * kDesignerScale + kBandGap;
-    }
-    m_scene->setSceneRect(QRectF(-kDesignerGutter, -10, width * kDesignerScale + kDesignerGutter + 10,
-                                 std::max(y, 1.0) + 20));
-    m_rebuilding = false;
+    m_scene->show(m_report, selection ? *selection : m_scene->selectedElements());
+    m_view->setBands(m_report.contentRect().width() * kDesignerScale, m_scene->bandSpans());
     m_datasetMenus->rebuild();
     updatePanel();
 }
 
-void ReportDesigner::sceneChanged()
-{
-    // Called from inside an item's mouse handler: the scene is rebuilt only after that handler returns.
-    if (m_commitQueued || m_rebuilding)
-        return;
-    m_commitQueued = true;
-    QTimer::singleShot(0, this, [this] { commitScene(); });
-}
-
 void ReportDesigner::commitScene()
 {
-    m_commitQueued = false;
-    ReportDefinition changed = m_report;
-    for (QGraphicsItem* item : m_scene->items()) {
-        if (auto* bandItem = qgraphicsitem_cast<DesignerBandItem*>(item)) {
-            if (bandItem->index() < changed.bands.size())
-                changed.bands[bandItem->index()].height = std::round(bandItem->heightMm() * 10) / 10;
-        } else if (auto* elementItem = qgraphicsitem_cast<DesignerElementItem*>(item)) {
-            const int b = elementItem->band() ? elementItem->band()->index() : -1;
-            if (b >= 0 && b < changed.bands.size() && elementItem->index() < changed.bands[b].elements.size()) {
-                QRectF r = elementItem->element().rect;
-                r = QRectF(std::round(r.x() * 10) / 10, std::round(r.y() * 10) / 10,
-                           std::round(r.width() * 10) / 10, std::round(r.height() * 10) / 10);
-                changed.bands[b].elements[elementItem->index()].rect = r;
-            }
-        }
-    }
-    if (changed == m_report)
+    const DesignerEdit edit = m_scene->readBack(m_report);
+    if (edit.report == m_report)
         rebuildScene(); // puts a dragged item back where the report has it
     else
-        changeReport(changed, tr("Move"));
+        applyEdit(edit, tr("Move"));
 }
 
 QList<ReportDesigner::ElementRef> ReportDesigner::selectedElements() const
 {
-    QList<ElementRef> selected;
-    for (QGraphicsItem* item : m_scene->selectedItems()) {
-        auto* element = qgraphicsitem_cast<DesignerElementItem*>(item);
-        if (element != nullptr && element->band() != nullptr)
-            selected.append({element->band()->index(), element->index()});
-    }
-    std::sort(selected.begin(), selected.end());
-    return selected;
+    return m_scene->selectedElements();
 }
 
 DesignerBandItem* ReportDesigner::bandItem(int index) const
 {
-    for (QGraphicsItem* item : m_scene->items()) {
-        auto* band = qgraphicsitem_cast<DesignerBandItem*>(item);
-        if (band != nullptr && band->index() == index)
-            return band;
-    }
-    return nullptr;
+    return m_scene->bandItem(index);
 }
 
 DesignerElementItem* ReportDesigner::elementItem(int band, int index) const
 {
-    DesignerBandItem* strip = bandItem(band);
-    if (strip == nullptr)
-        return nullptr;
-    for (QGraphicsItem* child : strip->childItems()) {
-        auto* element = qgraphicsitem_cast<DesignerElementItem*>(child);
-        if (element != nullptr && element->index() == index)
-            return element;
-    }
-    return nullptr;
+    return m_scene->elementItem(band, index);
+}
+
+int ReportDesigner::bandAt(const QPointF& scenePos) const
+{
+    return m_scene->bandAt(scenePos);
 }
 
 void ReportDesigner::selectElement(int band, int index)
 {
-    m_scene->clearSelection();
-    if (DesignerElementItem* item = elementItem(band, index))
-        item->setSelected(true);
+    m_scene->selectElements({{band, index}});
+}
+
+void ReportDesigner::selectElements(const QList<ElementRef>& elements)
+{
+    m_scene->selectElements(elements);
+}
+
+void ReportDesigner::selectAll()
+{
+    QList<ElementRef> all;
+    for (int b = 0; b < m_report.bands.size(); ++b) {
+        for (int i = 0; i < m_report.bands[b].elements.size(); ++i)
+            all.append({b, i});
+    }
+    m_scene->selectElements(all);
 }
 
 void ReportDesigner::selectBand(int band)
 {
-    m_scene->clearSelection();
-    if (DesignerBandItem* item = bandItem(band))
-        item->setSelected(true);
+    m_scene->selectBand(band);
 }
 
 int ReportDesigner::targetBand() const
@@ -449,10 +397,8 @@ int ReportDesigner::targetBand() const
     const auto elements = selectedElements();
     if (!elements.isEmpty())
         return elements.first().first;
-    for (QGraphicsItem* item : m_scene->selectedItems()) {
-        if (auto* band = qgraphicsitem_cast<DesignerBandItem*>(item))
-            return band->index();
-    }
+    if (const int band = m_scene->selectedBand(); band >= 0)
+        return band;
     const int detail = m_report.bandIndex(ReportBand::Kind::Detail);
     if (detail >= 0)
         return detail;
@@ -468,8 +414,7 @@ ReportDesigner::ElementRef ReportDesigner::addElement(ReportElement::Kind kind)
         bandIndex = changed.bandIndex(ReportBand::Kind::Detail);
     }
     ReportBand& band = changed.bands[bandIndex];
-    const bool label = changed.labels.isOn() && band.kind == ReportBand::Kind::Detail;
-    const double width = label ? changed.labels.width : changed.contentRect().width();
+    const double width = changed.bandWidth(bandIndex);
 
     ReportElement element;
     element.kind = kind;
@@ -499,26 +444,106 @@ ReportDesigner::ElementRef ReportDesigner::addElement(ReportElement::Kind kind)
         y = 0;
     element.rect = QRectF(QPointF(2, y), size);
     band.elements.append(element);
-    const int index = int(band.elements.size()) - 1;
-    changeReport(changed, tr("Add %1").arg(elementKindName(kind)));
-    selectElement(bandIndex, index);
+    const ElementRef added{bandIndex, int(band.elements.size()) - 1};
+    applyEdit({changed, {added}}, tr("Add %1").arg(elementKindName(kind)));
     if (kind == ReportElement::Kind::Text || kind == ReportElement::Kind::Picture
         || kind == ReportElement::Kind::Expression || kind == ReportElement::Kind::Barcode) {
         m_panel->focusText();
     }
-    return {bandIndex, index};
+    return added;
+}
+
+ReportDesigner::ElementRef ReportDesigner::dropField(const QPointF& scenePos, const QString& field)
+{
+    const int band = bandAt(scenePos);
+    DesignerBandItem* strip = bandItem(band);
+    if (strip == nullptr || field.isEmpty())
+        return {-1, -1};
+    const QPointF at = (scenePos - strip->scenePos()) / kDesignerScale;
+    ReportElement element;
+    element.kind = ReportElement::Kind::Field;
+    element.field = field;
+    const double height = std::max(1.0, std::min(5.0, m_report.bands[band].height));
+    element.rect = DesignerEditing::keptInBand(m_report, band,
+                                               QRectF(m_grid.snap(at.x()), m_grid.snap(at.y()), 40, height));
+    ReportDefinition changed = m_report;
+    changed.bands[band].elements.append(element);
+    const ElementRef added{band, int(changed.bands[band].elements.size()) - 1};
+    applyEdit({changed, {added}}, tr("Add field"));
+    m_view->setFocus();
+    return added;
 }
 
 void ReportDesigner::deleteSelected()
 {
     const auto selected = selectedElements();
+    if (!selected.isEmpty())
+        applyEdit({DesignerEditing::removed(m_report, selected), {}}, tr("Delete"));
+}
+
+void ReportDesigner::copySelected()
+{
+    DesignerClipboard::put(DesignerEditing::elementsAt(m_report, selectedElements()));
+}
+
+void ReportDesigner::cutSelected()
+{
+    const auto selected = selectedElements();
     if (selected.isEmpty())
         return;
-    ReportDefinition changed = m_report;
-    for (auto it = selected.crbegin(); it != selected.crend(); ++it)
-        changed.bands[it->first].elements.removeAt(it->second);
-    m_scene->clearSelection();
-    changeReport(changed, tr("Delete"));
+    copySelected();
+    applyEdit({DesignerEditing::removed(m_report, selected), {}}, tr("Cut"));
+}
+
+void ReportDesigner::paste()
+{
+    const QList<ReportElement> elements = DesignerClipboard::contents();
+    if (elements.isEmpty())
+        return;
+    ReportDefinition base = m_report;
+    int band = targetBand();
+    if (band < 0) {
+        base.addBand(ReportBand::Kind::Detail, 10);
+        band = base.bandIndex(ReportBand::Kind::Detail);
+    }
+    applyEdit(DesignerEditing::pasted(base, band, elements, m_grid.size), tr("Paste"));
+}
+
+void ReportDesigner::duplicateSelected()
+{
+    const auto selected = selectedElements();
+    if (selected.isEmpty())
+        return;
+    // Each band's copies go into that band.
+    DesignerEdit result{m_report, {}};
+    for (qsizetype i = 0; i < selected.size();) {
+        const int band = selected[i].first;
+        QList<ElementRef> ofBand;
+        for (; i < selected.size() && selected[i].first == band; ++i)
+            ofBand.append(selected[i]);
+        const DesignerEdit step = DesignerEditing::pasted(
+            result.report, band, DesignerEditing::elementsAt(m_report, ofBand), m_grid.size);
+        result.report = step.report;
+        result.selection << step.selection;
+    }
+    applyEdit(result, tr("Duplicate"));
+}
+
+bool ReportDesigner::nudgeSelected(int dx, int dy, bool fine)
+{
+    const auto selected = selectedElements();
+    if (selected.isEmpty())
+        return false;
+    const double step = fine ? 0.1 : m_grid.size;
+    applyEdit(DesignerEditing::nudged(m_report, selected, QPointF(dx * step, dy * step)), tr("Nudge"), kNudge);
+    return true;
+}
+
+void ReportDesigner::arrangeSelected(DesignerArrange::How how)
+{
+    const auto selected = selectedElements();
+    if (selected.size() >= DesignerArrange::minimumCount(how))
+        applyEdit(DesignerEditing::arranged(m_report, selected, how), DesignerArrange::caption(how));
 }
 
 int ReportDesigner::addGroup(const QString& expression)
@@ -545,12 +570,6 @@ void ReportDesigner::removeBandAt(int band)
     changed.removeBandAt(band);
     m_scene->clearSelection();
     changeReport(changed, tr("Remove band"));
-}
-
-void ReportDesigner::updatePanel()
-{
-    m_panel->update();
-    m_deleteAction->setEnabled(!selectedElements().isEmpty());
 }
 
 std::optional<QString> ReportDesigner::editScript(const QString& title, const QString& script, int kind)
@@ -592,76 +611,69 @@ void ReportDesigner::editElementScript()
         changeSelectedElements([&](ReportElement& element) { element.script = *script; }, tr("Element script"));
 }
 
-void ReportDesigner::updateCaption()
+void ReportDesigner::updatePanel()
 {
-    setWindowTitle(m_fileName.isEmpty() ? tr("Untitled") : m_fileName);
+    m_panel->update();
+    m_actions->update();
+    m_view->setSelectionSpan(m_scene->selectionOutline());
 }
 
-QString ReportDesigner::withDefaultExtension(const QString& fileName)
+// ---- files ---------------------------------------------------------------------------------------------
+
+const QString& ReportDesigner::fileName() const
 {
-    return QFileInfo(fileName).suffix().isEmpty() ? fileName + ReportSettings::program().defaultFileExtension : fileName;
+    return m_document->fileName();
+}
+
+void ReportDesigner::setDisplayName(const QString& name)
+{
+    m_document->setDisplayName(name);
+}
+
+void ReportDesigner::setReportFolder(const QString& folder)
+{
+    m_document->setReportFolder(folder);
+}
+
+bool ReportDesigner::isModified() const
+{
+    return m_document->isModified();
+}
+
+bool ReportDesigner::newReport()
+{
+    return m_document->newReport();
+}
+
+bool ReportDesigner::askOpen()
+{
+    return m_document->askOpen();
+}
+
+bool ReportDesigner::openFile(const QString& fileName)
+{
+    return m_document->openFile(fileName);
 }
 
 bool ReportDesigner::save()
 {
-    if (m_fileName.isEmpty() || m_mustAskName)
-        return askSaveAs();
-    QString error;
-    if (!ReportFile::save(m_fileName, m_report, ReportSettings::program().saveBackupFiles, &error)) {
-        showMessage(error);
-        return false;
-    }
-    m_undo->setClean();
-    return true;
+    return m_document->save();
 }
 
 bool ReportDesigner::saveAs(const QString& fileName)
 {
-    const QString target = withDefaultExtension(fileName);
-    QString error;
-    if (!ReportFile::save(target, m_report, ReportSettings::program().saveBackupFiles, &error)) {
-        showMessage(error);
-        return false;
-    }
-    m_fileName = target;
-    m_mustAskName = false;
-    m_undo->setClean();
-    updateCaption();
-    return true;
+    return m_document->saveAs(fileName);
 }
 
 bool ReportDesigner::askSaveAs()
 {
-    QFileDialog dialog(this, tr("Save Report As"), m_fileName.isEmpty() ? QString() : QFileInfo(m_fileName).path());
-    dialog.setObjectName(QStringLiteral("SaveReportDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(ReportSettings::program().defaultFileFilter);
-    dialog.setDefaultSuffix(QStringLiteral("QR2"));
-    if (!m_fileName.isEmpty())
-        dialog.selectFile(QFileInfo(m_fileName).fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    return saveAs(dialog.selectedFiles().constFirst());
-}
-
-void ReportDesigner::showMessage(const QString& text)
-{
-    if (m_message)
-        m_message(text);
-    else
-        QMessageBox::warning(this, tr("Report Designer"), text);
+    return m_document->askSaveAs();
 }
 
 void ReportDesigner::reject()
 {
-    if (isModified()) {
-        const auto answer = QMessageBox::question(this, tr("Report Designer"),
-                                                  tr("Save the changes to the report?"),
-                                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !save()))
-            return;
-    }
-    QDialog::reject();
+    if (m_document->offerToSave())
+        QDialog::reject();
 }
 
 } // namespace morvale

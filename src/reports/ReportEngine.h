@@ -4,7 +4,8 @@
 
 namespace morvale {
 
-// The report engine the report commands hand a chosen report file to.
+// The report engine the report commands hand a chosen report name to: as the user typed or chose it, a bare
+// name meaning a file of the user data folder.
 class ReportEngine
 {
 public:

@@ -5,6 +5,7 @@
 #include "reports/ReportPainter.h"
 
 #include <QAction>
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,6 +17,8 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace morvale {
 
@@ -111,11 +114,31 @@ void ReportPreview::applyPrinterSettings(QPrinter& printer)
     printer.setFromTo(0, 0);
 }
 
+QList<int> ReportPreview::printedPages(const QPrinter& printer, int pageCount, int currentPage)
+{
+    int from = 1;
+    int to = pageCount;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = std::max(1, printer.fromPage());
+        to = std::min(pageCount, printer.toPage() > 0 ? printer.toPage() : pageCount);
+    } else if (printer.printRange() == QPrinter::CurrentPage) {
+        from = to = std::clamp(currentPage, 1, std::max(pageCount, 1));
+    }
+    QList<int> pages;
+    for (int page = from; page <= to && page <= pageCount; ++page)
+        pages.append(page);
+    return pages;
+}
+
 void ReportPreview::printTo(QPrinter& printer) const
 {
-    applyPrinterSettings(printer);
     printer.setFullPage(true);
-    ReportPainter::render(m_report, m_pages, printer);
+    QList<ReportPageContent> chosen;
+    for (int page : printedPages(printer, pageCount(), m_preview->currentPage()))
+        chosen.append(m_pages.at(page - 1));
+    // The printer is told to print every page it is given: the choice was made here.
+    printer.setPrintRange(QPrinter::AllPages);
+    ReportPainter::render(m_report, chosen, printer);
 }
 
 void ReportPreview::printWithDialog()
@@ -126,10 +149,13 @@ void ReportPreview::printWithDialog()
     printer.setPageLayout(ReportPainter::pageLayout(m_report));
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("PrintDialog"));
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    // All pages are preselected; the user may choose a range or the page shown.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
+    dialog.setMinMax(1, std::max(1, pageCount()));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    ReportPainter::render(m_report, m_pages, printer);
+    printTo(printer);
 }
 
 bool ReportPreview::exportPdf(const QString& fileName, QString* error) const

@@ -28,13 +28,18 @@ public:
     ~ReportPreview() override;
 
     int pageCount() const { return int(m_pages.size()); }
+    const QList<ReportPageContent>& pages() const { return m_pages; }
     int currentPage() const;
     QPrintPreviewWidget* previewWidget() const { return m_preview; }
     const QString& reportFile() const { return m_reportFile; }
 
-    // The printer settings every report prints with: one copy, no duplex, the automatic paper bin, all pages.
+    // The printer settings every report starts from in the print dialog: one copy, no duplex, the automatic
+    // paper bin, all pages. The user may choose others there, other pages among them.
     static void applyPrinterSettings(QPrinter& printer);
-    // Prints all pages on the printer after applying the settings above.
+    // The page numbers (from 1) a printer set to a range prints: all pages, the range from-to cut to the
+    // pages there are, or the current page.
+    static QList<int> printedPages(const QPrinter& printer, int pageCount, int currentPage);
+    // Prints the pages the printer's range names (all, unless the print dialog chose others).
     void printTo(QPrinter& printer) const;
     // Writes the pages to a PDF file (".pdf" is added when the name has another extension or none); false with
     // the reason when the file cannot be written, an older file of that name then stays as it was.

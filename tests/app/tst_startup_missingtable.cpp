@@ -155,9 +155,10 @@ void TestStartUpMissingTable::startsWithoutData()
     // Refresh tries the library once more).
     for (qsizetype i = startBoxes; i < script.texts().size(); ++i)
         QVERIFY2(script.texts().at(i).contains(table, Qt::CaseInsensitive), qPrintable(script.texts().at(i)));
-    // No data command acted on rows the user cannot see: Find Gage, the report choice and the picture window
-    // never opened, and no notice or question came.
-    QCOMPARE(script.openings(), script.texts().size());
+    // No data command acted on rows the user cannot see: Find Gage and the picture window never opened, and
+    // no notice or question came. The report commands need no data: the Choose Report dialog opened for each
+    // of the four (and was cancelled).
+    QCOMPARE(script.openings(), script.texts().size() + 4);
     QVERIFY2(prompt.messages.isEmpty(), qPrintable(prompt.messages.join(QLatin1Char('|'))));
     QVERIFY(prompt.questions.isEmpty());
     QCOMPARE(statuses(db, programs, gages, library), before);

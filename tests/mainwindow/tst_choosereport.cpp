@@ -61,6 +61,8 @@ class TestChooseReport : public QObject
 private slots:
     void reportList_data();
     void reportList();
+    void reportNamesFindTheirFile_data();
+    void reportNamesFindTheirFile();
     void creationOffersDefaultReport_data();
     void creationOffersDefaultReport();
     void emptyNameIsRefusedAndDialogStaysOpen();
@@ -90,6 +92,54 @@ void TestChooseReport::reportList()
     QDir(dir.path()).mkdir(QStringLiteral("folder.qr2")); // a folder is not a report
     QCOMPARE(reportFileList(dir.path()), expected);
     QCOMPARE(reportFileList(dir.filePath(QStringLiteral("missing"))), QStringList{});
+}
+
+void TestChooseReport::reportNamesFindTheirFile_data()
+{
+    QTest::addColumn<QStringList>("files"); // in the user data folder, "other/" in a folder beside it
+    QTest::addColumn<QString>("typed");     // "<other>" stands for that folder
+    QTest::addColumn<QString>("file");      // "<data>" for the user data folder; "" for the typed name itself
+    QTest::addColumn<QString>("caption");
+
+    const QStringList kit{QStringLiteral("Kit.qr2")};
+    QTest::newRow("exact") << kit << "Kit.qr2" << "<data>/Kit.qr2" << "Kit.qr2";
+    QTest::newRow("other case") << kit << "kit.QR2" << "<data>/Kit.qr2" << "Kit.qr2";
+    QTest::newRow("bare name") << kit << "kit" << "<data>/Kit.qr2" << "Kit.qr2";
+    QTest::newRow("bare name, new") << QStringList{} << "Kit" << "<data>/Kit.QR2" << "Kit.QR2";
+    QTest::newRow("no match") << kit << "Gages.qr2" << "<data>/Gages.qr2" << "Gages.qr2";
+    QTest::newRow("no match, other extension") << kit << "Kit.txt" << "<data>/Kit.txt" << "Kit.txt";
+    QTest::newRow("exact before other case")
+        << QStringList{QStringLiteral("KIT.QR2"), QStringLiteral("Kit.qr2")} << "KIT.QR2" << "<data>/KIT.QR2" << "KIT.QR2";
+    QTest::newRow("several in other case: the first listed")
+        << QStringList{QStringLiteral("kit.qr2"), QStringLiteral("KIT.qr2")} << "Kit.QR2" << "<data>/KIT.qr2" << "KIT.qr2";
+    QTest::newRow("a file named as typed, without extension")
+        << QStringList{QStringLiteral("Kit"), QStringLiteral("Kit.qr2")} << "Kit" << "<data>/Kit" << "Kit";
+    QTest::newRow("in a folder of the user data folder") << QStringList{QStringLiteral("sub/Kit.qr2")} << "sub/kit"
+                                                         << "<data>/sub/Kit.qr2" << "sub/Kit.qr2";
+    QTest::newRow("typed full path") << QStringList{QStringLiteral("other/Kit.qr2")} << "<other>/kit.qr2"
+                                     << "<other>/Kit.qr2" << "<other>/Kit.qr2";
+    QTest::newRow("typed full path, no match") << kit << "<other>/Kit.qr2" << "<other>/Kit.qr2" << "<other>/Kit.qr2";
+}
+
+void TestChooseReport::reportNamesFindTheirFile()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, typed);
+    QFETCH(QString, file);
+    QFETCH(QString, caption);
+    QTemporaryDir root;
+    const QString data = root.filePath(QStringLiteral("data"));
+    const QString other = root.filePath(QStringLiteral("other"));
+    QVERIFY(QDir().mkpath(data + QStringLiteral("/sub")) && QDir().mkpath(other));
+    QDir(data).mkdir(QStringLiteral("kit.QR2")); // a folder is never the file meant
+    for (const QString& name : files)
+        touch(name.startsWith(QLatin1String("other/")) ? root.filePath(name) : data + QLatin1Char('/') + name);
+    auto expand = [&](QString text) {
+        return text.replace(QLatin1String("<data>"), data).replace(QLatin1String("<other>"), other);
+    };
+    const QString resolved = reportFilePath(data + QLatin1Char('/'), expand(typed));
+    QCOMPARE(resolved, expand(file));
+    QCOMPARE(reportDisplayName(expand(typed), resolved), expand(caption));
 }
 
 void TestChooseReport::creationOffersDefaultReport_data()
@@ -143,13 +193,14 @@ void TestChooseReport::commandsHandTheChosenFileOn_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("expected"); // "<data>" stands for the user data folder
+    QTest::addColumn<QString>("expected"); // what the engine is handed: the name as it stands in the box
+    QTest::addColumn<QString>("file");     // the file it refers to; "<data>" stands for the user data folder
 
-    QTest::newRow("print kit") << "print" << "Kit.qr2" << "Print" << "preview <data>/Kit.qr2";
-    QTest::newRow("preview") << "preview" << "Kit.qr2" << "Preview" << "preview <data>/Kit.qr2";
+    QTest::newRow("print kit") << "print" << "kit.QR2" << "Print" << "preview kit.QR2" << "<data>/Kit.qr2";
+    QTest::newRow("preview") << "preview" << "Kit.qr2" << "Preview" << "preview Kit.qr2" << "<data>/Kit.qr2";
     QTest::newRow("full path as typed") << "preview" << "/srv/reports/A.qr2" << "Preview"
-                                        << "preview /srv/reports/A.qr2";
-    QTest::newRow("edit a new report") << "edit" << "New.QR2" << "Edit" << "design <data>/New.QR2";
+                                        << "preview /srv/reports/A.qr2" << "/srv/reports/A.qr2";
+    QTest::newRow("edit a new report") << "edit" << "New" << "Edit" << "design New" << "<data>/New.QR2";
 }
 
 void TestChooseReport::commandsHandTheChosenFileOn()
@@ -158,7 +209,9 @@ void TestChooseReport::commandsHandTheChosenFileOn()
     QFETCH(QString, typed);
     QFETCH(QString, caption);
     QFETCH(QString, expected);
+    QFETCH(QString, file);
     QTemporaryDir dataDir;
+    touch(dataDir.filePath(QStringLiteral("Kit.qr2")));
     TPrintReport dialog({}, QString());
     ReportCommands commands(dialog, dataDir.path() + QLatin1Char('/'));
     RecordingEngine engine;
@@ -174,7 +227,8 @@ void TestChooseReport::commandsHandTheChosenFileOn()
     else
         commands.edit();
     QCOMPARE(shownCaption, caption);
-    QCOMPARE(engine.calls, QStringList{QString(expected).replace(QLatin1String("<data>"), dataDir.path())});
+    QCOMPARE(engine.calls, QStringList{expected});
+    QCOMPARE(commands.lastReportFile(), QString(file).replace(QLatin1String("<data>"), dataDir.path()));
 }
 
 void TestChooseReport::cancelRunsNothingAndKeepsTheTypedName()

@@ -9,7 +9,12 @@
 #include "library/TFindGage.h"
 #include "library/TGageChoice.h"
 #include "config/settings/TSettings.h"
+#include "../reports/ReportFixture.h"
+#include "reports/BandReportEngine.h"
+#include "reports/ReportDesigner.h"
 #include "reports/ReportEngine.h"
+#include "reports/ReportFile.h"
+#include "reports/ReportPreview.h"
 #include "reports/TPrintReport.h"
 #include "mainwindow/ClientPanel.h"
 #include "mainwindow/MainGrids.h"
@@ -112,6 +117,7 @@ private slots:
     void checkOutReachesTheWorkflow();
     void kitPopupCommands();
     void reportCommandsAskForAReport();
+    void reportCommandsWorkWithoutData();
 };
 
 void TestMainWindow::cleanup()
@@ -1052,6 +1058,62 @@ void TestMainWindow::reportCommandsAskForAReport()
                                     QStringLiteral("Edit")}));
     QCOMPARE(engine.calls, (QStringList{QStringLiteral("preview Kit.qr2"), QStringLiteral("preview Kit.qr2"),
                                         QStringLiteral("preview Kit.qr2"), QStringLiteral("design Kit.qr2")}));
+}
+
+void TestMainWindow::reportCommandsWorkWithoutData()
+{
+    // A server named without a host: the connection stops and the program runs without data.
+    MainWindowFixture f;
+    QVERIFY(f.create());
+    f.program.config.UseMySQL = true;
+    f.program.config.MySQLHost.clear();
+    QVERIFY(ReportFile::save(f.program.userDataDir + QStringLiteral("Kit.qr2"), test::kitReport(), false, nullptr));
+    TForm1& form = f.open();
+    QVERIFY(!form.creationCompleted());
+    QVERIFY(!f.prompt.messages.isEmpty());
+    // The reports are listed all the same.
+    QCOMPARE(form.reportList(), QStringList{QStringLiteral("Kit.qr2")});
+    MainWindowPeers peers;
+    peers.printReport = new TPrintReport(form.reportList(), QStringLiteral("kit"), &form);
+    form.setPeers(peers);
+    BandReportEngine engine(&form.dataStore(), f.program.config, f.program.userDataDir, &form);
+    form.setReportEngine(&engine);
+
+    // Print Kit and Preview Report ask for a report and show its pages, without rows.
+    ModalScript script;
+    QStringList captions;
+    auto press = [&captions](QWidget* window) {
+        auto* ok = window->findChild<QPushButton*>(QStringLiteral("TeButton1"));
+        captions << ok->text();
+        ok->click();
+    };
+    script.then(press);
+    script.then(press);
+    form.ui().AdvToolBarButton4->click();
+    form.ui().PreviewReport1->trigger();
+    QCOMPARE(captions, (QStringList{QStringLiteral("Print"), QStringLiteral("Preview")}));
+    QCOMPARE(engine.openPreviews().size(), 2);
+    for (ReportPreview* preview : engine.openPreviews()) {
+        QCOMPARE(preview->reportFile(), f.program.userDataDir + QStringLiteral("Kit.qr2"));
+        QCOMPARE(preview->pageCount(), 1);
+    }
+
+    // "Edit Report..." opens the designer on the report the name refers to, named as it was handed in.
+    QString designerCaption;
+    ReportDefinition designed;
+    script.then(press);
+    script.then([&](QWidget* window) {
+        auto* designer = qobject_cast<ReportDesigner*>(window);
+        QVERIFY(designer != nullptr);
+        designerCaption = designer->windowTitle();
+        designed = designer->report();
+        designer->reject();
+    });
+    form.ui().EditReport1->trigger();
+    QVERIFY(script.allStepsRun());
+    QCOMPARE(designerCaption, QStringLiteral("Kit.qr2"));
+    QCOMPARE(designed, test::kitReport());
+    QVERIFY(f.prompt.questions.isEmpty());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -3,9 +3,11 @@
 //
 // With a demo folder as the second argument (made by "morvalectl make-demo DIR"), it shows the starter
 // reports there instead: the preview of each (report-preview-kit-sheet.png, report-preview-gages-out.png,
-// report-preview-gage-library.png, report-preview-gage-labels.png) and the designer with the query of "Gages
+// report-preview-gage-library.png, report-preview-gage-labels.png), the designer with the query of "Gages
 // Out by Machine" open and tested (report-designer-query.png, the whole screen, since the query box is a
-// window of its own).
+// window of its own), and the designer on "Kit Sheet": the whole page with the grid
+// (report-designer-whole-page.png), and three sign-off lines placed roughly (report-designer-before-align.png),
+// then lined up on their left edges, given one width and spaced evenly down (report-designer-aligned.png).
 #include "RecordingPrompt.h"
 #include "ReportFixture.h"
 #include "TestDatabases.h"
@@ -20,6 +22,7 @@
 #include "reports/ReportFile.h"
 #include "reports/ReportPreview.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -81,6 +84,41 @@ void writeGagePicture(const QString& path)
 
 } // namespace
 
+int designerShots(const QString& folder, BandReportEngine& engine)
+{
+    std::unique_ptr<ReportDesigner> designer(engine.createDesigner(QStringLiteral("Kit Sheet.qr2")));
+    designer->resize(1280, 1000);
+    designer->move(0, 0);
+    designer->show();
+    if (!QTest::qWaitForWindowExposed(designer.get()))
+        return 1;
+    auto trigger = [&](const char* name) { designer->findChild<QAction*>(QLatin1String(name))->trigger(); };
+    trigger("FitPageAction");
+    QTest::qWait(400);
+    designer->grab().save(folder + QStringLiteral("/report-designer-whole-page.png"));
+
+    // Three sign-off lines put down roughly in the summary, then lined up.
+    ReportDefinition report = designer->report();
+    const int summary = report.bandIndex(ReportBand::Kind::Summary);
+    report.bands[summary].height = 36;
+    QList<ReportElement>& lines = report.bands[summary].elements;
+    const int first = int(lines.size());
+    lines << textElement(QStringLiteral("Issued by: ____________________"), QRectF(4, 17, 62, 5))
+          << textElement(QStringLiteral("Returned by: __________________"), QRectF(11, 25.5, 55, 5))
+          << textElement(QStringLiteral("Condition on return: __________"), QRectF(1.5, 29.5, 70, 5));
+    designer->changeReport(report, QStringLiteral("sign-off lines"));
+    designer->selectElements({{summary, first}, {summary, first + 1}, {summary, first + 2}});
+    trigger("FitWidthAction");
+    QTest::qWait(400);
+    designer->grab().save(folder + QStringLiteral("/report-designer-before-align.png"));
+    trigger("AlignLeftAction");
+    trigger("SameWidthAction");
+    trigger("DistributeDownAction");
+    QTest::qWait(400);
+    designer->grab().save(folder + QStringLiteral("/report-designer-aligned.png"));
+    return 0;
+}
+
 int starterReports(const QString& folder, const QString& demo)
 {
     const QString dataDir = QDir(demo).absolutePath() + QLatin1Char('/');
@@ -126,7 +164,9 @@ int starterReports(const QString& folder, const QString& demo)
     dialog.findChild<QPushButton*>(QStringLiteral("TestButton"))->click();
     QTest::qWait(500);
     QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QStringLiteral("/report-designer-query.png"));
-    return 0;
+    dialog.close();
+    designer->close();
+    return designerShots(folder, engine);
 }
 
 int main(int argc, char** argv)

@@ -1,13 +1,18 @@
 #include "RecordingPrompt.h"
 #include "ReportFixture.h"
+#include "ScriptedDesignerPrompt.h"
 #include "TestDatabases.h"
 #include "data/DataStore.h"
 #include "reports/BandReportEngine.h"
 #include "reports/DatasetDialog.h"
 #include "reports/DesignerDatasetMenus.h"
+#include "reports/DesignerDialogs.h"
+#include "reports/DesignerRuler.h"
 #include "reports/DesignerItems.h"
+#include "reports/DesignerView.h"
 #include "reports/ReportDesigner.h"
 #include "reports/ReportFile.h"
+#include "reports/ReportFiles.h"
 #include "reports/ReportPreview.h"
 #include "reports/ReportQueryTester.h"
 
@@ -15,6 +20,12 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QMimeData>
 #include <QGraphicsSimpleTextItem>
 #include <QLabel>
 #include <QMenu>
@@ -22,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QFile>
 #include <QGraphicsView>
 #include <QLineEdit>
@@ -50,6 +62,18 @@ ReportDefinition loaded(const QString& path)
     return report;
 }
 
+// Drags with the left button from one point of the scene to another.
+void drag(DesignerView* view, const QPointF& from, const QPointF& to)
+{
+    view->ensureVisible(QRectF(from, to).normalized(), 0, 0);
+    const QPoint a = view->mapFromScene(from);
+    const QPoint b = view->mapFromScene(to);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, a);
+    QTest::mouseMove(view->viewport(), (a + b) / 2);
+    QTest::mouseMove(view->viewport(), b);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, b);
+}
+
 void trigger(QWidget& window, const char* action)
 {
     auto* found = window.findChild<QAction*>(QLatin1String(action));
@@ -72,8 +96,9 @@ private slots:
     void saveAsAddsExtension();
     void undoAndRedoEveryChange();
     void fieldFromSortedDataFieldList();
-    void mouseMovesElementInsideItsBand();
+    void mouseMovesElementWithinAndAcrossBands();
     void mouseResizesBand();
+    void mouseSelectsByRubberBandOrClick();
     void damagedFileIsNeverOverwritten();
     void engineOpensDesignerOnBareName();
     void tableAndQueryMenus();
@@ -82,21 +107,36 @@ private slots:
     void failingQueryIsShown();
     void groupsAndSubDetailsFromTheBandMenu();
     void scriptsAreEditedAndMarked();
+    void placeBoxesChangeEachSelectedElementByTheDifference();
+    void coloursAndWrapOfSelectedElements();
+    void copyCutPasteAndDuplicate();
+    void arrangeSelected_data();
+    void arrangeSelected();
+    void gridSnapsTheMouse();
+    void arrowKeysNudgeByGridStepOrTenth();
+    void fieldDraggedFromTheListBecomesAFieldElement();
+    void newOpenAndCloseOfferToSaveFirst();
+    void fileBoxesShowReportsInAnyCase();
+    void previewRunsTheReportUnsaved();
+    void zoomFitsThePage();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_path;
-    QStringList m_messages;
+    ScriptedDesignerPrompt m_prompt;
+    QStringList& m_messages = m_prompt.messages;
     std::unique_ptr<ReportDesigner> m_designer;
 
     ReportDesigner& open(const QString& path, const QStringList& fields = {});
+    // Opened and shown at twice the real size, so the mouse can point to a fraction of a millimetre.
+    ReportDesigner& showOpen(const QString& path, const QStringList& fields = {});
 };
 
 void tst_ReportDesigner::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_path = m_dir->filePath(QStringLiteral("Kit.QR2"));
-    m_messages.clear();
+    m_prompt = ScriptedDesignerPrompt();
 }
 
 void tst_ReportDesigner::cleanup()
@@ -109,8 +149,19 @@ ReportDesigner& tst_ReportDesigner::open(const QString& path, const QStringList&
 {
     m_designer = std::make_unique<ReportDesigner>(path, QStringList{"ProgQuery", "gagetable2", "GageChoiceTable"},
                                                   fields);
-    m_designer->setMessageHandler([this](const QString& text) { m_messages << text; });
+    m_designer->setPrompt(&m_prompt);
     return *m_designer;
+}
+
+ReportDesigner& tst_ReportDesigner::showOpen(const QString& path, const QStringList& fields)
+{
+    ReportDesigner& designer = open(path, fields);
+    designer.resize(1280, 900);
+    designer.show();
+    if (!QTest::qWaitForWindowExposed(&designer))
+        qWarning("the designer was not shown");
+    designer.view()->setZoom(200);
+    return designer;
 }
 
 void tst_ReportDesigner::newReportCarriesItsName()
@@ -248,52 +299,87 @@ void tst_ReportDesigner::fieldFromSortedDataFieldList()
     QCOMPARE(designer.report().bands.at(band).elements.at(index).field, QStringLiteral("ProgQuery.P_ID"));
 }
 
-void tst_ReportDesigner::mouseMovesElementInsideItsBand()
+void tst_ReportDesigner::mouseMovesElementWithinAndAcrossBands()
 {
-    QVERIFY(ReportFile::save(m_path, kitReport(), false, nullptr));
-    ReportDesigner& designer = open(m_path);
-    designer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&designer));
-    QGraphicsView* view = designer.view();
+    // The column header's rule reaches past the foot of its band, as a file may have it.
+    ReportDefinition report = kitReport();
+    report.band(ReportBand::Kind::ColumnHeader)->elements[2].rect = QRectF(0, 7.5, 190, 1);
+    QVERIFY(ReportFile::save(m_path, report, false, nullptr));
+    ReportDesigner& designer = showOpen(m_path);
 
+    // Dragged right and down past the foot of its band (8 mm high, the element 5 mm), it stops at the foot.
     DesignerElementItem* item = designer.elementItem(ReportBand::Kind::ColumnHeader, 0); // "Serial" 0,1 40x5
-    const QPointF grab = item->mapToScene(QPointF(20 * kDesignerScale, 2 * kDesignerScale));
-    const QPoint from = view->mapFromScene(grab);
-    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
-    QTest::mouseMove(view->viewport(), from + QPoint(int(10 * kDesignerScale), 0));
-    // Dragged far down, it stops at the foot of its band (8 mm high, the element 5 mm).
-    QTest::mouseMove(view->viewport(), from + QPoint(int(20 * kDesignerScale), int(100 * kDesignerScale)));
-    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {},
-                        from + QPoint(int(20 * kDesignerScale), int(100 * kDesignerScale)));
+    const QPointF grab = item->mapToScene(QPointF(20, 2) * kDesignerScale);
+    drag(designer.view(), grab, grab + QPointF(20, 2.5) * kDesignerScale);
     QTRY_COMPARE(designer.undoStack()->count(), 1);
     const QRectF moved = designer.report().band(ReportBand::Kind::ColumnHeader)->elements.at(0).rect;
     QCOMPARE(moved.x(), 20.0);
     QVERIFY2(moved.bottom() <= 8.0 && moved.y() > 1.0, qPrintable(QString::number(moved.y())));
     QCOMPARE(moved.size(), QSizeF(40, 5));
+    // The elements the mouse did not move stay as they were.
+    QCOMPARE(designer.report().band(ReportBand::Kind::ColumnHeader)->elements.at(2).rect, QRectF(0, 7.5, 190, 1));
+    QCOMPARE(designer.selectedElements().size(), 1);
+
+    // Dropped over the detail band, it leaves its band for that one, where it lands.
+    item = designer.elementItem(ReportBand::Kind::ColumnHeader, 0);
+    const QPointF middle = item->mapToScene(item->rect().center());
+    DesignerBandItem* detail = designer.bandItem(ReportBand::Kind::Detail);
+    const QPointF into = detail->mapToScene(QPointF(60, 4) * kDesignerScale);
+    drag(designer.view(), middle, into);
+    QTRY_COMPARE(designer.undoStack()->count(), 2);
+    QCOMPARE(designer.report().band(ReportBand::Kind::ColumnHeader)->elements.size(), 2);
+    const QList<ReportElement>& lines = designer.report().band(ReportBand::Kind::Detail)->elements;
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.last().text, QStringLiteral("Serial"));
+    QCOMPARE(lines.last().rect, QRectF(40, 2, 40, 5)); // its middle where the mouse let go, in the 7 mm band
+    QCOMPARE(designer.selectedElements(), (QList<ReportDesigner::ElementRef>{{designer.report().bandIndex(ReportBand::Kind::Detail), 2}}));
 
     trigger(designer, "UndoAction");
-    QCOMPARE(designer.report(), kitReport());
+    trigger(designer, "UndoAction");
+    QCOMPARE(designer.report(), report);
 }
 
 void tst_ReportDesigner::mouseResizesBand()
 {
     QVERIFY(ReportFile::save(m_path, kitReport(), false, nullptr));
-    ReportDesigner& designer = open(m_path);
-    designer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&designer));
-    QGraphicsView* view = designer.view();
-
+    ReportDesigner& designer = showOpen(m_path);
     DesignerBandItem* detail = designer.bandItem(ReportBand::Kind::Detail); // 7 mm
-    const QPoint edge = view->mapFromScene(detail->mapToScene(QPointF(150 * kDesignerScale, 7 * kDesignerScale)));
-    const QPoint lower = edge + QPoint(0, int(5 * kDesignerScale));
-    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, edge);
-    QTest::mouseMove(view->viewport(), lower);
-    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, lower);
+    const QPointF edge = detail->mapToScene(QPointF(150, 7) * kDesignerScale);
+    drag(designer.view(), edge, edge + QPointF(0, 4.8) * kDesignerScale);
     QTRY_COMPARE(designer.undoStack()->count(), 1);
-    QCOMPARE(designer.report().band(ReportBand::Kind::Detail)->height, 12.0);
+    QCOMPARE(designer.report().band(ReportBand::Kind::Detail)->height, 12.0); // on the 2 mm grid
     // The bands below moved down with it.
     QVERIFY(designer.bandItem(ReportBand::Kind::Summary)->pos().y()
             >= designer.bandItem(ReportBand::Kind::Detail)->pos().y() + 12 * kDesignerScale);
+}
+
+void tst_ReportDesigner::mouseSelectsByRubberBandOrClick()
+{
+    QVERIFY(ReportFile::save(m_path, kitReport(), false, nullptr));
+    ReportDesigner& designer = showOpen(m_path);
+    DesignerView* view = designer.view();
+    auto click = [view](const QPointF& scenePos) {
+        view->ensureVisible(QRectF(scenePos, QSizeF(1, 1)), 0, 0);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(scenePos));
+    };
+    const int header = designer.report().bandIndex(ReportBand::Kind::ColumnHeader);
+    const int detail = designer.report().bandIndex(ReportBand::Kind::Detail);
+    const int summary = designer.report().bandIndex(ReportBand::Kind::Summary);
+
+    // A click on a band's free space, or on its name left of the paper, selects the band.
+    click(designer.bandItem(detail)->mapToScene(QPointF(150, 3.5) * kDesignerScale));
+    QCOMPARE(designer.targetBand(), detail);
+    QVERIFY(designer.bandItem(detail)->isSelected());
+    QGraphicsItem* name = designer.bandItem(summary)->childItems().first();
+    click(name->mapToScene(name->boundingRect().center()));
+    QCOMPARE(designer.targetBand(), summary);
+
+    // A drag from the column header's free space selects the elements it touches, not the bands.
+    DesignerBandItem* strip = designer.bandItem(header);
+    drag(view, strip->mapToScene(QPointF(150, 2) * kDesignerScale), strip->mapToScene(QPointF(30, 3) * kDesignerScale));
+    QCOMPARE(designer.selectedElements(), (QList<ReportDesigner::ElementRef>{{header, 0}, {header, 1}}));
+    QVERIFY(!strip->isSelected());
+    QCOMPARE(designer.undoStack()->count(), 0);
 }
 
 void tst_ReportDesigner::damagedFileIsNeverOverwritten()
@@ -318,7 +404,7 @@ void tst_ReportDesigner::engineOpensDesignerOnBareName()
     std::unique_ptr<ReportDesigner> designer(engine.createDesigner(QStringLiteral("Fresh.QR2")));
     const QString fresh = m_dir->filePath(QStringLiteral("Fresh.QR2"));
     QCOMPARE(designer->fileName(), fresh);
-    QCOMPARE(designer->windowTitle(), fresh);
+    QCOMPARE(designer->windowTitle(), QStringLiteral("Fresh.QR2")); // the name as handed in
     QVERIFY(designer->isModal());
     QVERIFY(designer->save());
     QVERIFY(QFile::exists(fresh));
@@ -326,6 +412,17 @@ void tst_ReportDesigner::engineOpensDesignerOnBareName()
     QVERIFY(engine.preview(QStringLiteral("Fresh.QR2")));
     QCOMPARE(engine.openPreviews().size(), 1);
     delete engine.openPreviews().first();
+
+    // A bare name without extension becomes a report the list shows; opened again in another case it is
+    // the same file.
+    std::unique_ptr<ReportDesigner> bare(engine.createDesigner(QStringLiteral("Gages")));
+    QCOMPARE(bare->windowTitle(), QStringLiteral("Gages.QR2"));
+    bare->addElement(ReportElement::Kind::Box);
+    QVERIFY(bare->save());
+    QCOMPARE(reportFileList(m_dir->path()), (QStringList{"Fresh.QR2", "Gages.QR2"}));
+    std::unique_ptr<ReportDesigner> again(engine.createDesigner(QStringLiteral("gages")));
+    QCOMPARE(again->fileName(), m_dir->filePath(QStringLiteral("Gages.QR2")));
+    QCOMPARE(again->report(), bare->report());
 }
 
 void tst_ReportDesigner::tableAndQueryMenus()
@@ -496,6 +593,14 @@ void tst_ReportDesigner::groupsAndSubDetailsFromTheBandMenu()
     QCOMPARE(designer.report().bands[sub + 1].kind, ReportBand::Kind::SubDetailFooter);
     QVERIFY(designer.report().checkBandOrder(nullptr));
 
+    // "New Group..." asks for the expression.
+    m_prompt.texts = {QStringLiteral("ProgQuery.P_PART_NUMBER")};
+    designer.findChild<QAction*>(QStringLiteral("NewGroupAction"))->trigger();
+    QCOMPARE(designer.report().groupCount(), 2);
+    QCOMPARE(designer.report().bands[designer.report().groupHeaderIndex(1)].expression,
+             QStringLiteral("ProgQuery.P_PART_NUMBER"));
+    trigger(designer, "UndoAction");
+
     // Removing the group's footer takes its header too; the file keeps what is left.
     designer.removeBandAt(designer.report().groupFooterIndex(0));
     QCOMPARE(designer.report().groupCount(), 0);
@@ -546,6 +651,473 @@ void tst_ReportDesigner::scriptsAreEditedAndMarked()
     };
     QVERIFY(marked(ReportBand::Kind::Summary));
     QVERIFY(!marked(ReportBand::Kind::Detail));
+}
+
+void tst_ReportDesigner::placeBoxesChangeEachSelectedElementByTheDifference()
+{
+    QVERIFY(ReportFile::save(m_path, kitReport(), false, nullptr));
+    ReportDesigner& designer = open(m_path);
+    designer.selectElements({{2, 0}, {2, 1}}); // detail: GageSN 0,1 40x5 and GageDescription 45,1 80x5
+    QCOMPARE(designer.report().bands[2].kind, ReportBand::Kind::Detail);
+    auto spin = [&](const char* name) { return designer.findChild<QDoubleSpinBox*>(QLatin1String(name)); };
+    QCOMPARE(spin("ElementXSpin")->value(), 0.0); // the first one is shown
+
+    spin("ElementXSpin")->setValue(10);
+    spin("ElementWidthSpin")->setValue(30);
+    const QList<ReportElement>& lines = designer.report().bands[2].elements;
+    QCOMPARE(lines[0].rect, QRectF(10, 1, 30, 5));
+    QCOMPARE(lines[1].rect, QRectF(55, 1, 70, 5));
+    // Still both selected, and the boxes follow the first.
+    QCOMPARE(designer.selectedElements().size(), 2);
+    QCOMPARE(spin("ElementXSpin")->value(), 10.0);
+    // A width taken below the smallest keeps each element at least 1 mm wide.
+    spin("ElementWidthSpin")->setValue(1);
+    QCOMPARE(designer.report().bands[2].elements[0].rect.width(), 1.0);
+    QCOMPARE(designer.report().bands[2].elements[1].rect.width(), 41.0);
+
+    while (designer.undoStack()->canUndo())
+        designer.undoStack()->undo();
+    QCOMPARE(designer.report(), kitReport());
+}
+
+void tst_ReportDesigner::coloursAndWrapOfSelectedElements()
+{
+    QVERIFY(ReportFile::save(m_path, kitReport(), false, nullptr));
+    ReportDesigner& designer = open(m_path);
+    const int detail = designer.report().bandIndex(ReportBand::Kind::Detail);
+    designer.selectElements({{detail, 0}, {detail, 1}});
+    auto button = [&](const char* name) { return designer.findChild<QToolButton*>(QLatin1String(name)); };
+
+    // Ink, fill and frame are asked for (from the first element's colour) and given to both; a cancelled
+    // box changes nothing.
+    m_prompt.colors = {QColor(Qt::darkRed), QColor(0xff, 0xf0, 0xc0), QColor(Qt::blue)};
+    button("TextColorButton")->click();
+    button("BackgroundColorButton")->click();
+    button("BorderColorButton")->click();
+    button("BorderColorButton")->click(); // cancelled
+    QCOMPARE(designer.undoStack()->count(), 3);
+    QCOMPARE(m_prompt.colorsShown.last(), QColor(Qt::blue));
+    designer.findChild<QCheckBox*>(QStringLiteral("WordWrapCheck"))->setChecked(false);
+    for (const ReportElement& e : designer.report().bands[detail].elements.mid(0, 2)) {
+        QCOMPARE(e.color, QColor(Qt::darkRed));
+        QCOMPARE(e.backgroundColor, QColor(0xff, 0xf0, 0xc0));
+        QCOMPARE(e.borderColor, QColor(Qt::blue));
+        QVERIFY(!e.wordWrap);
+    }
+    // The page shows them as they print: the fill inside, the frame at the edge.
+    DesignerElementItem* item = designer.elementItem(detail, 1);
+    const QRectF place = item->mapRectToScene(item->rect());
+    QImage image((place.size() * 4).toSize(), QImage::Format_RGB32); // four times, so the frame is wide
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    designer.scene()->clearSelection();
+    designer.scene()->render(&painter, QRectF(QPointF(), place.size() * 4), place);
+    painter.end();
+    QCOMPARE(image.pixelColor(image.width() - 2, image.height() / 2), QColor(Qt::blue));
+    QCOMPARE(image.pixelColor(image.width() - 12, image.height() - 8), QColor(0xff, 0xf0, 0xc0));
+
+    // "None" takes a colour away.
+    designer.selectElements({{detail, 0}, {detail, 1}});
+    button("BackgroundColorButton")->menu()->actions().first()->trigger();
+    QVERIFY(!designer.report().bands[detail].elements[1].backgroundColor.isValid());
+    while (designer.undoStack()->canUndo())
+        designer.undoStack()->undo();
+    QCOMPARE(designer.report(), kitReport());
+}
+
+void tst_ReportDesigner::copyCutPasteAndDuplicate()
+{
+    QVERIFY(ReportFile::save(m_path, kitReport(), false, nullptr));
+    ReportDesigner& designer = open(m_path);
+    const int detail = designer.report().bandIndex(ReportBand::Kind::Detail); // 7 mm high
+    const int summary = designer.report().bandIndex(ReportBand::Kind::Summary);
+    auto elements = [&](int band) { return designer.report().bands[band].elements; };
+    auto* paste = designer.findChild<QAction*>(QStringLiteral("PasteAction"));
+
+    // A text on the clipboard is not pasted.
+    QGuiApplication::clipboard()->setText(QStringLiteral("not elements"));
+    QVERIFY(!paste->isEnabled());
+    designer.paste();
+    QCOMPARE(designer.undoStack()->count(), 0);
+
+    designer.selectElements({{detail, 0}, {detail, 1}});
+    trigger(designer, "CopyAction");
+    QVERIFY(paste->isEnabled());
+    // Pasted onto the originals' band they go one grid step aside, kept inside the band; pasted again,
+    // aside of the first copies too. The copies are what is selected.
+    trigger(designer, "PasteAction");
+    QCOMPARE(elements(detail).size(), 4);
+    QCOMPARE(elements(detail)[2].field, QStringLiteral("gagetable2.GageSN"));
+    QCOMPARE(elements(detail)[2].rect, QRectF(2, 2, 40, 5));
+    QCOMPARE(elements(detail)[3].rect, QRectF(47, 2, 80, 5));
+    QCOMPARE(designer.selectedElements(), (QList<ReportDesigner::ElementRef>{{detail, 2}, {detail, 3}}));
+    trigger(designer, "PasteAction");
+    QCOMPARE(elements(detail)[4].rect, QRectF(4, 2, 40, 5));
+    // Into another band: where they stood in theirs.
+    designer.selectBand(summary);
+    trigger(designer, "PasteAction");
+    QCOMPARE(elements(summary).size(), 3);
+    QCOMPARE(elements(summary)[1].rect, QRectF(0, 1, 40, 5));
+    QCOMPARE(designer.undoStack()->count(), 3);
+
+    // Cut takes the element out and onto the clipboard; duplicate leaves the clipboard alone.
+    designer.selectElement(summary, 0); // "End of kit"
+    trigger(designer, "CutAction");
+    QCOMPARE(elements(summary).size(), 2);
+    designer.selectElement(detail, 0);
+    trigger(designer, "DuplicateAction");
+    QCOMPARE(elements(detail).size(), 7);
+    QCOMPARE(elements(detail)[6].rect, QRectF(6, 2, 40, 5)); // beside the copies already there
+    designer.selectBand(designer.report().bandIndex(ReportBand::Kind::Title));
+    trigger(designer, "PasteAction");
+    QCOMPARE(designer.report().band(ReportBand::Kind::Title)->elements.last().text, QStringLiteral("End of kit"));
+
+    while (designer.undoStack()->canUndo())
+        designer.undoStack()->undo();
+    QCOMPARE(designer.report(), kitReport());
+}
+
+void tst_ReportDesigner::arrangeSelected_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QList<QRectF>>("expected");
+    // A at 10,2 30x5; B at 50,8 20x6; C at 120,4 40x5 (in a 30 mm band; A is the first selected).
+    QTest::newRow("left") << "AlignLeftAction"
+                          << QList<QRectF>{{10, 2, 30, 5}, {10, 8, 20, 6}, {10, 4, 40, 5}};
+    QTest::newRow("right") << "AlignRightAction"
+                           << QList<QRectF>{{130, 2, 30, 5}, {140, 8, 20, 6}, {120, 4, 40, 5}};
+    QTest::newRow("top") << "AlignTopAction" << QList<QRectF>{{10, 2, 30, 5}, {50, 2, 20, 6}, {120, 2, 40, 5}};
+    QTest::newRow("bottom") << "AlignBottomAction"
+                            << QList<QRectF>{{10, 9, 30, 5}, {50, 8, 20, 6}, {120, 9, 40, 5}};
+    QTest::newRow("same width") << "SameWidthAction"
+                                << QList<QRectF>{{10, 2, 30, 5}, {50, 8, 30, 6}, {120, 4, 30, 5}};
+    QTest::newRow("same height") << "SameHeightAction"
+                                 << QList<QRectF>{{10, 2, 30, 5}, {50, 8, 20, 5}, {120, 4, 40, 5}};
+    QTest::newRow("evenly across") << "DistributeAcrossAction"
+                                   << QList<QRectF>{{10, 2, 30, 5}, {70, 8, 20, 6}, {120, 4, 40, 5}};
+    // Down, by top edge: A 2-7, C 4-9, B 8-14; the gaps come out equal (overlaps of 2 mm).
+    QTest::newRow("evenly down") << "DistributeDownAction"
+                                 << QList<QRectF>{{10, 2, 30, 5}, {50, 8, 20, 6}, {120, 5, 40, 5}};
+}
+
+void tst_ReportDesigner::arrangeSelected()
+{
+    QFETCH(QString, action);
+    QFETCH(QList<QRectF>, expected);
+    ReportDefinition report = kitReport();
+    ReportBand* summary = report.band(ReportBand::Kind::Summary);
+    summary->height = 30;
+    summary->elements = {textElement(QStringLiteral("A"), QRectF(10, 2, 30, 5)),
+                         textElement(QStringLiteral("B"), QRectF(50, 8, 20, 6)),
+                         textElement(QStringLiteral("C"), QRectF(120, 4, 40, 5))};
+    QVERIFY(ReportFile::save(m_path, report, false, nullptr));
+    ReportDesigner& designer = open(m_path);
+    const int band = report.bandIndex(ReportBand::Kind::Summary);
+    auto* arrange = designer.findChild<QAction*>(action);
+    QVERIFY(arrange != nullptr);
+
+    // One element is not lined up with anything; distributing takes three.
+    designer.selectElements({{band, 0}, {band, 1}});
+    QCOMPARE(arrange->isEnabled(), !action.startsWith(QLatin1String("Distribute")));
+    designer.selectElements({{band, 0}, {band, 1}, {band, 2}});
+    QVERIFY(arrange->isEnabled());
+    arrange->trigger();
+    QList<QRectF> places;
+    for (const ReportElement& e : designer.report().bands[band].elements)
+        places << e.rect;
+    QCOMPARE(places, expected);
+    QCOMPARE(designer.selectedElements().size(), 3);
+    trigger(designer, "UndoAction");
+    QCOMPARE(designer.report(), report);
+}
+
+void tst_ReportDesigner::gridSnapsTheMouse()
+{
+    QVERIFY(ReportFile::save(m_path, kitReport(), false, nullptr));
+    ReportDesigner& designer = showOpen(m_path);
+    const int title = designer.report().bandIndex(ReportBand::Kind::Title); // 20 mm; "Kit List" 0,0 80x8
+    QVERIFY(designer.grid().on);
+    QCOMPARE(designer.grid().size, 2.0);
+    auto place = [&] { return designer.report().bands[title].elements[0].rect; };
+    auto grab = [&] { return designer.elementItem(title, 0)->mapToScene(QPointF(10, 3) * kDesignerScale); };
+
+    // On, the grid takes 7.3 mm right and 3.4 mm down to 8 and 4.
+    drag(designer.view(), grab(), grab() + QPointF(7.3, 3.4) * kDesignerScale);
+    QTRY_COMPARE(designer.undoStack()->count(), 1);
+    QCOMPARE(place().topLeft(), QPointF(8, 4));
+    // Resizing snaps the lower right corner: taken 0.5 mm inside 88,12 and pulled by 3.6, 1.8, it goes to 92,14.
+    const QPointF corner = designer.elementItem(title, 0)->mapToScene(QPointF(79.5, 7.5) * kDesignerScale);
+    drag(designer.view(), corner, corner + QPointF(3.6, 1.8) * kDesignerScale);
+    QTRY_COMPARE(designer.undoStack()->count(), 2);
+    QCOMPARE(place(), QRectF(8, 4, 84, 10));
+
+    // Off (and a 5 mm grid chosen meanwhile), the mouse places to a tenth of a millimetre.
+    designer.findChild<QAction*>(QStringLiteral("GridSize_50"))->trigger();
+    trigger(designer, "GridAction");
+    QVERIFY(!designer.grid().on);
+    QCOMPARE(designer.grid().size, 5.0);
+    drag(designer.view(), grab(), grab() + QPointF(3.3, 0) * kDesignerScale);
+    QTRY_COMPARE(designer.undoStack()->count(), 3);
+    QVERIFY2(std::abs(place().x() - 11.3) < 0.25, qPrintable(QString::number(place().x())));
+    QCOMPARE(std::round(place().x() * 10), place().x() * 10);
+
+    while (designer.undoStack()->canUndo())
+        designer.undoStack()->undo();
+    QCOMPARE(designer.report(), kitReport());
+}
+
+void tst_ReportDesigner::arrowKeysNudgeByGridStepOrTenth()
+{
+    QVERIFY(ReportFile::save(m_path, kitReport(), false, nullptr));
+    ReportDesigner& designer = showOpen(m_path);
+    const int title = designer.report().bandIndex(ReportBand::Kind::Title); // 20 mm; "Kit List" 0,0 80x8
+    auto place = [&] { return designer.report().bands[title].elements[0].rect.topLeft(); };
+    DesignerView* view = designer.view();
+    view->setFocus();
+
+    // Nothing selected: the keys scroll as ever and change nothing.
+    QTest::keyClick(view, Qt::Key_Right);
+    QCOMPARE(designer.undoStack()->count(), 0);
+
+    designer.selectElement(title, 0);
+    QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(place(), QPointF(2, 2));
+    QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(place(), QPointF(2.1, 2.1));
+    // At the band's edge it stays inside: 20 mm high, the element 8 mm.
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(place(), QPointF(2.1, 12));
+    // Steps on the same element are one undo step; another selection starts a new one.
+    QCOMPARE(designer.undoStack()->count(), 1);
+    designer.selectElement(title, 1);
+    QTest::keyClick(view, Qt::Key_Left); // at its left edge already: nothing changes
+    QTest::keyClick(view, Qt::Key_Up);
+    QCOMPARE(designer.report().bands[title].elements[1].rect.topLeft(), QPointF(0, 8));
+    QCOMPARE(designer.undoStack()->count(), 2);
+    trigger(designer, "UndoAction");
+    trigger(designer, "UndoAction");
+    QCOMPARE(designer.report(), kitReport());
+
+    // The edit keys: Ctrl+D duplicates, Delete removes, Ctrl+Z undoes.
+    designer.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&designer));
+    designer.selectElement(title, 1);
+    QTest::keyClick(view, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(designer.report().bands[title].elements.size(), 3);
+    QTest::keyClick(view, Qt::Key_Delete);
+    QCOMPARE(designer.report().bands[title].elements.size(), 2);
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(designer.report(), kitReport());
+}
+
+void tst_ReportDesigner::fieldDraggedFromTheListBecomesAFieldElement()
+{
+    QVERIFY(ReportFile::save(m_path, kitReport(), false, nullptr));
+    ReportDesigner& designer = showOpen(m_path, {"gagetable2.GageSN", "gagetable2.GageLocation"});
+    auto* list = designer.findChild<QListWidget*>(QStringLiteral("DataFieldList"));
+    QCOMPARE(list->item(0)->text(), QStringLiteral("gagetable2.GageLocation"));
+    std::unique_ptr<QMimeData> data(list->model()->mimeData({list->model()->index(0, 0)}));
+    QVERIFY(data != nullptr);
+    DesignerView* view = designer.view();
+    auto dropAt = [&](const QPointF& scenePos) {
+        view->ensureVisible(QRectF(scenePos, QSizeF(1, 1)), 0, 0);
+        const QPointF at = view->mapFromScene(scenePos);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &enter);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &move);
+        if (!move.isAccepted())
+            return false;
+        QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &drop);
+        return drop.isAccepted();
+    };
+
+    // Beside the paper, over no band, it is refused.
+    const int summary = designer.report().bandIndex(ReportBand::Kind::Summary); // 10 mm high
+    QVERIFY(!dropAt(designer.bandItem(summary)->mapToScene(QPointF(-30, 3) * kDesignerScale)));
+    QCOMPARE(designer.undoStack()->count(), 0);
+
+    // On the summary band it becomes a field element bound to it, where it was dropped (on the grid).
+    QVERIFY(dropAt(designer.bandItem(summary)->mapToScene(QPointF(60.4, 3.6) * kDesignerScale)));
+    const ReportElement& added = designer.report().bands[summary].elements.last();
+    QCOMPARE(designer.report().bands[summary].elements.size(), 2);
+    QCOMPARE(added.kind, ReportElement::Kind::Field);
+    QCOMPARE(added.field, QStringLiteral("gagetable2.GageLocation"));
+    QCOMPARE(added.rect, QRectF(60, 4, 40, 5));
+    QCOMPARE(designer.selectedElements(), (QList<ReportDesigner::ElementRef>{{summary, 1}}));
+    trigger(designer, "UndoAction");
+    QCOMPARE(designer.report(), kitReport());
+}
+
+void tst_ReportDesigner::newOpenAndCloseOfferToSaveFirst()
+{
+    QVERIFY(ReportFile::save(m_path, kitReport(), false, nullptr));
+    const QString damaged = m_dir->filePath(QStringLiteral("Damaged.qr2"));
+    {
+        QFile file(damaged);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{ damaged");
+    }
+    ReportDesigner& designer = open(m_path);
+    designer.setReportFolder(m_dir->path());
+    designer.show();
+    const QString question = QStringLiteral("Save the changes to the report?");
+
+    // New, with changes: Cancel keeps everything, No starts an untitled report.
+    designer.addElement(ReportElement::Kind::Text);
+    m_prompt.answers = {DesignerPrompt::Answer::Cancel};
+    trigger(designer, "NewAction");
+    QCOMPARE(m_prompt.questions, QStringList{question});
+    QVERIFY(designer.isModified());
+    QCOMPARE(designer.fileName(), m_path);
+    m_prompt.answers = {DesignerPrompt::Answer::No};
+    trigger(designer, "NewAction");
+    QCOMPARE(designer.report(), ReportDefinition::newReport());
+    QCOMPARE(designer.windowTitle(), QStringLiteral("Untitled"));
+    QVERIFY(designer.fileName().isEmpty());
+    QVERIFY(!designer.undoStack()->canUndo());
+    QVERIFY(QFile::exists(m_path)); // nothing was written over
+
+    // Open, with changes, Yes: the untitled report is saved under a name asked for (in the report folder),
+    // then the box for the file to open starts there; a damaged file is refused and nothing is lost.
+    designer.addElement(ReportElement::Kind::Box);
+    const ReportDefinition drawn = designer.report();
+    m_prompt.answers = {DesignerPrompt::Answer::Yes};
+    m_prompt.fileNames = {m_dir->filePath(QStringLiteral("Boxes")), damaged};
+    trigger(designer, "OpenAction");
+    QCOMPARE(m_prompt.saveSuggestions, QStringList{m_dir->path()});
+    QCOMPARE(loaded(m_dir->filePath(QStringLiteral("Boxes.QR2"))), drawn);
+    QCOMPARE(m_prompt.openedIn, QStringList{m_dir->path()});
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.first().contains(damaged), qPrintable(m_messages.first()));
+    QCOMPARE(designer.report(), drawn);
+    QCOMPARE(designer.windowTitle(), QStringLiteral("Boxes.QR2"));
+
+    // Open of a good file: no changes, no question; named as in the report folder.
+    m_prompt.questions.clear();
+    m_prompt.fileNames = {m_path};
+    trigger(designer, "OpenAction");
+    QVERIFY(m_prompt.questions.isEmpty());
+    QCOMPARE(designer.report(), kitReport());
+    QCOMPARE(designer.windowTitle(), QStringLiteral("Kit.QR2"));
+
+    // Closing with changes: Cancel stays, Yes saves and closes.
+    designer.addElement(ReportElement::Kind::Text);
+    m_prompt.answers = {DesignerPrompt::Answer::Cancel, DesignerPrompt::Answer::Yes};
+    designer.reject();
+    QVERIFY(designer.isVisible());
+    designer.reject();
+    QVERIFY(!designer.isVisible());
+    QCOMPARE(loaded(m_path), designer.report());
+}
+
+void tst_ReportDesigner::fileBoxesShowReportsInAnyCase()
+{
+    for (const QString& name : {QStringLiteral("kit.qr2"), QStringLiteral("Gages.QR2"), QStringLiteral("Mixed.Qr2"),
+                                QStringLiteral("notes.txt"), QStringLiteral("Kit.bak")}) {
+        QFile file(m_dir->filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    for (const bool saving : {false, true}) {
+        QFileDialog box;
+        DesignerDialogs::setUpFileDialog(box, saving, saving ? m_dir->filePath(QStringLiteral("kit.qr2")) : m_dir->path());
+        QCOMPARE(box.nameFilters(), QStringList{QStringLiteral("Reports (*.QR2)")});
+        QVERIFY(box.testOption(QFileDialog::DontUseNativeDialog));
+        QCOMPARE(QDir(box.directory()), QDir(m_dir->path()));
+        QCOMPARE(box.acceptMode(), saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        QCOMPARE(box.defaultSuffix(), saving ? QStringLiteral("QR2") : QString());
+        auto* files = box.findChild<QFileSystemModel*>();
+        QVERIFY(files != nullptr);
+        const QModelIndex folder = files->index(m_dir->path());
+        QTRY_COMPARE(files->rowCount(folder), 3);
+        QStringList shown;
+        for (int row = 0; row < files->rowCount(folder); ++row)
+            shown << files->fileName(files->index(row, 0, folder));
+        shown.sort(Qt::CaseInsensitive);
+        QCOMPARE(shown, (QStringList{"Gages.QR2", "kit.qr2", "Mixed.Qr2"}));
+    }
+}
+
+void tst_ReportDesigner::previewRunsTheReportUnsaved()
+{
+    QVERIFY(ReportFile::save(m_path, kitReport(), false, nullptr));
+    const QByteArray onDisk = fileBytes(m_path);
+    AppConfig config;
+    BandReportEngine engine(nullptr, config, m_dir->path() + QLatin1Char('/'), nullptr);
+    std::unique_ptr<ReportDesigner> designer(engine.createDesigner(QStringLiteral("kit")));
+    designer->setPrompt(&m_prompt);
+    QCOMPARE(designer->report(), kitReport());
+    designer->selectBand(ReportBand::Kind::Summary);
+    designer->addElement(ReportElement::Kind::Text);
+    designer->changeSelectedElements([](ReportElement& e) { e.text = QStringLiteral("Not saved yet"); }, QStringLiteral("text"));
+
+    trigger(*designer, "PreviewAction");
+    QList<ReportPreview*> previews = designer->findChildren<ReportPreview*>();
+    QCOMPARE(previews.size(), 1);
+    ReportPreview* preview = previews.first();
+    QVERIFY(preview->isWindow());
+    QCOMPARE(preview->windowTitle(), QStringLiteral("Preview - Kit.QR2"));
+    QVERIFY(preview->pageCount() >= 1); // no data: the pages print without rows
+    QString printed;
+    for (const ReportItem& item : preview->pages().first().items)
+        printed += item.lines().join(QLatin1Char(' ')) + QLatin1Char('|');
+    QVERIFY2(printed.contains(QStringLiteral("Not saved yet")), qPrintable(printed));
+    QCOMPARE(fileBytes(m_path), onDisk);
+    QVERIFY(designer->isModified());
+    delete preview;
+
+    // A report that cannot run says why and opens no window.
+    ReportDefinition failing = designer->report();
+    failing.script = QStringLiteral("throw new Error('no such gage');");
+    designer->changeReport(failing, QStringLiteral("script"));
+    trigger(*designer, "PreviewAction");
+    QVERIFY(designer->findChildren<ReportPreview*>().isEmpty());
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.first().contains(QStringLiteral("no such gage")), qPrintable(m_messages.first()));
+
+    // A designer without a report engine has no preview to offer.
+    QVERIFY(!open(m_path).findChild<QAction*>(QStringLiteral("PreviewAction"))->isEnabled());
+}
+
+void tst_ReportDesigner::zoomFitsThePage()
+{
+    QVERIFY(ReportFile::save(m_path, kitReport(), false, nullptr));
+    ReportDesigner& designer = open(m_path);
+    designer.resize(1280, 900);
+    designer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&designer));
+    DesignerView* view = designer.view();
+    auto shown = [&] { return view->transform().mapRect(view->sceneRect()).size(); };
+    auto* zoom = designer.findChild<QComboBox*>(QStringLiteral("ZoomCombo"));
+
+    // It opens fitting the page width, and keeps it fitting when the window changes size.
+    QCOMPARE(view->fit(), DesignerView::Fit::Width);
+    QCOMPARE(zoom->currentText(), QStringLiteral("Page Width"));
+    QVERIFY(shown().width() <= view->viewport()->width());
+    QVERIFY(shown().width() > view->viewport()->width() - 4);
+    designer.resize(1000, 700);
+    QTRY_VERIFY(shown().width() > view->viewport()->width() - 4 && shown().width() <= view->viewport()->width());
+
+    trigger(designer, "FitPageAction");
+    QVERIFY(shown().width() <= view->viewport()->width() && shown().height() <= view->viewport()->height());
+    QCOMPARE(zoom->currentText(), QStringLiteral("Whole Page"));
+    trigger(designer, "ZoomRealAction");
+    QCOMPARE(qRound(view->zoom()), 100);
+    trigger(designer, "ZoomInAction");
+    QCOMPARE(qRound(view->zoom()), 125);
+    trigger(designer, "ZoomOutAction");
+    trigger(designer, "ZoomOutAction");
+    QCOMPARE(qRound(view->zoom()), 75);
+    QCOMPARE(zoom->currentText(), QStringLiteral("75%"));
+    zoom->setEditText(QStringLiteral("150%"));
+    emit zoom->textActivated(zoom->currentText());
+    QCOMPARE(qRound(view->zoom()), 150);
+    QVERIFY(view->horizontalRuler()->isVisible() && view->verticalRuler()->isVisible());
 }
 
 QTEST_MAIN(tst_ReportDesigner)

@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 using namespace morvale;
 using namespace morvale::test;
 
@@ -429,20 +431,38 @@ void tst_ReportRun::previewOpensMaximizedAndPrintsAllPages()
     QCOMPARE(preview->currentPage(), 2);
     QVERIFY(!next->isEnabled());
 
-    // Printing prints every page once, whatever the printer was set to.
+    // The print settings preselect one copy of all pages; printed so, every page prints once.
     QTemporaryDir out;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(out.filePath(QStringLiteral("kit.pdf")));
-    printer.setCopyCount(3);
-    printer.setPrintRange(QPrinter::PageRange);
-    printer.setFromTo(2, 2);
-    preview->printTo(printer);
-    QCOMPARE(printer.copyCount(), 1);
-    QCOMPARE(printer.printRange(), QPrinter::AllPages);
-    QFile pdf(out.filePath(QStringLiteral("kit.pdf")));
-    QVERIFY(pdf.open(QIODevice::ReadOnly));
-    QCOMPARE(pdfPageCount(pdf.readAll()), 2);
+    auto printed = [&](const QString& name, const std::function<void(QPrinter&)>& choose) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(out.filePath(name));
+        printer.setCopyCount(3);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 2);
+        ReportPreview::applyPrinterSettings(printer);
+        choose(printer); // what the user changes in the print dialog
+        preview->printTo(printer);
+        QFile pdf(out.filePath(name));
+        return pdf.open(QIODevice::ReadOnly) ? pdfPageCount(pdf.readAll()) : -1;
+    };
+    QCOMPARE(printed(QStringLiteral("all.pdf"), [](QPrinter& printer) { QCOMPARE(printer.copyCount(), 1); }), 2);
+    // Pages chosen in the print dialog: a range (cut to the pages there are), or the page shown.
+    QCOMPARE(printed(QStringLiteral("second.pdf"), [](QPrinter& printer) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 9);
+    }), 1);
+    QCOMPARE(printed(QStringLiteral("current.pdf"), [](QPrinter& printer) {
+        printer.setPrintRange(QPrinter::CurrentPage);
+    }), 1);
+    QPrinter ranged;
+    ranged.setPrintRange(QPrinter::PageRange);
+    ranged.setFromTo(2, 9);
+    QCOMPARE(ReportPreview::printedPages(ranged, 3, 1), (QList<int>{2, 3}));
+    ranged.setPrintRange(QPrinter::CurrentPage);
+    QCOMPARE(ReportPreview::printedPages(ranged, 3, 3), QList<int>{3});
+    ranged.setPrintRange(QPrinter::AllPages);
+    QCOMPARE(ReportPreview::printedPages(ranged, 3, 2), (QList<int>{1, 2, 3}));
 
     // A second preview opens beside the first; neither blocks.
     QVERIFY(engine.preview(dir + QStringLiteral("Kit.qr2")));
