@@ -1,7 +1,8 @@
-// Prints how long the "Gage Library" starter report takes and how much memory it needs, at the shop and the
-// large demo scales on database files: once written into a PDF page by page (as "morvalectl report" does),
-// once laid out with all its pages kept (as the preview holds them), and once more shown in the preview
-// window's page view, which draws every page ahead. The demo data are made first; the peak
+// Prints how long the "Gage Library" and "Gage Labels" starter reports take and how much memory they need (the
+// labels: a QR Code for every library gage), at the shop and the large demo scales on database files: once
+// written into a PDF page by page (as "morvalectl report" does), once laid out with all its pages kept (as
+// the preview holds them), and once more shown in the preview window's page view, which draws every page
+// ahead. The demo data are made first; the peak
 // memory (VmHWM) is reset after they are made and again before each measurement, and includes the main
 // window's datasets that are open while a report runs.
 //
@@ -66,40 +67,25 @@ void resetPeakMemory()
         clear.write("5");
 }
 
-void runOne(QTextStream& out, DemoScale scale, const QString& scaleName)
+void measure(QTextStream& out, const QString& name, const QString& scaleName, int gages, const QString& folder,
+             DataStore& store, const AppConfig& config)
 {
-    QTemporaryDir dir;
-    const QString folder = dir.path() + QLatin1Char('/');
-    int gages = 0;
-    {
-        const DemoCrib crib = DemoCrib::make(scale, folder + QStringLiteral("pictures/"), QDateTime::currentDateTime());
-        gages = int(crib.gages.size());
-        DemoWriter::writeFiles(crib, folder);
-    }
-    DemoReports::write(folder, nullptr);
     ReportDefinition report;
     QString error;
-    if (!ReportFile::load(folder + QStringLiteral("Gage Library.qr2"), &report, &error)) {
+    if (!ReportFile::load(folder + name + QStringLiteral(".qr2"), &report, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return;
     }
-    AppConfig config;
-    config.UseMySQL = false;
-    config.CorvethDBPath = folder;
-    config.GageLibraryDBPath = folder;
-    QuietPrompt prompt;
-    DataStore store;
-    store.connectBackend(config, folder, prompt);
     const double baseline = statusMegabytes("VmRSS");
 
     // Into a PDF, page by page.
     resetPeakMemory();
     QElapsedTimer timer;
     timer.start();
-    const QString pdfPath = folder + QStringLiteral("Gage Library.pdf");
+    const QString pdfPath = folder + name + QStringLiteral(".pdf");
     int pdfPages = 0;
     {
-        PdfFile pdf(pdfPath, report, QStringLiteral("Gage Library"));
+        PdfFile pdf(pdfPath, report, name);
         ReportJob(&store, config, folder).run(report, pdf);
         if (!pdf.commit(&error))
             std::fprintf(stderr, "%s\n", qPrintable(error));
@@ -124,15 +110,15 @@ void runOne(QTextStream& out, DemoScale scale, const QString& scaleName)
     resetPeakMemory();
     timer.restart();
     {
-        ReportPreview window(folder + QStringLiteral("Gage Library.qr2"), report,
+        ReportPreview window(folder + name + QStringLiteral(".qr2"), report,
                              ReportJob(&store, config, folder).run(report));
         window.previewWidget()->updatePreview();
     }
     const double windowSeconds = double(timer.nsecsElapsed()) / 1e9;
     const double windowPeak = statusMegabytes("VmHWM");
 
-    out << QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\t%9\t%10\t%11\n")
-               .arg(scaleName)
+    out << QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\t%9\t%10\t%11\t%12\n")
+               .arg(name, scaleName)
                .arg(gages)
                .arg(pdfPages)
                .arg(pdfSeconds, 0, 'f', 2)
@@ -146,6 +132,28 @@ void runOne(QTextStream& out, DemoScale scale, const QString& scaleName)
     if (previewPages != pdfPages)
         std::fprintf(stderr, "the preview laid out %lld pages, the PDF %d\n", qlonglong(previewPages), pdfPages);
     out.flush();
+}
+
+void runOne(QTextStream& out, DemoScale scale, const QString& scaleName)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    int gages = 0;
+    {
+        const DemoCrib crib = DemoCrib::make(scale, folder + QStringLiteral("pictures/"), QDateTime::currentDateTime());
+        gages = int(crib.gages.size());
+        DemoWriter::writeFiles(crib, folder);
+    }
+    DemoReports::write(folder, nullptr);
+    AppConfig config;
+    config.UseMySQL = false;
+    config.CorvethDBPath = folder;
+    config.GageLibraryDBPath = folder;
+    QuietPrompt prompt;
+    DataStore store;
+    store.connectBackend(config, folder, prompt);
+    for (const QString& name : {QStringLiteral("Gage Library"), QStringLiteral("Gage Labels")})
+        measure(out, name, scaleName, gages, folder, store, config);
 }
 
 } // namespace
@@ -164,7 +172,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: bench_reports [--scale shop|large]\n");
         return 2;
     }
-    out << "scale\tgages\tpages\tPDF (s)\tPDF peak VmHWM (MB)\tPDF size (MB)\tlayout kept (s)\t"
+    out << "report\tscale\tgages\tpages\tPDF (s)\tPDF peak VmHWM (MB)\tPDF size (MB)\tlayout kept (s)\t"
            "layout kept peak VmHWM (MB)\tpreview window (s)\tpreview window peak VmHWM (MB)\tresident before (MB)\n";
     out.flush();
     try {

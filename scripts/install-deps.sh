@@ -12,6 +12,8 @@ packages=(
   xvfb xauth x11-apps imagemagick fonts-dejavu-core fonts-urw-base35
   sqlite3 poppler-utils
   mdbtools-dev
+  # barcodes in reports (libzint), and the decoders the tests read them back with
+  libzint-dev zbar-tools dmtx-utils
   # the Debian package: cpack's dependency look-up (dpkg-shlibdeps, file) and the package checks
   dpkg-dev file lintian desktop-file-utils appstream man-db binutils
 )

@@ -5,6 +5,7 @@
 #include "grid/DataGrid.h"
 #include "workflow/FindGageQuery.h"
 #include "workflow/KitCommandSummary.h"
+#include "workflow/ProgramCode.h"
 
 namespace morvale {
 
@@ -33,8 +34,16 @@ QString ProgramList::narrowing() const
 QString ProgramList::locate(const QString& text)
 {
     Dataset& list = *m_store.programs();
-    if (!list.locate(u"p_part_number"_s, text, Dataset::CaseInsensitive | Dataset::PartialKey))
+    // A kit sheet's code names the program itself; anything else is the start of a part number.
+    if (const int row = ProgramCode::findRow(list, text); row >= 0) {
+        list.setRecNo(row);
+        return u"Located %1"_s.arg(KitCommandSummary::kitName(list));
+    }
+    if (!list.locate(u"p_part_number"_s, text, Dataset::CaseInsensitive | Dataset::PartialKey)) {
+        if (text.contains(u" OP "_s, Qt::CaseInsensitive))
+            return u"No part program '%1' with a kit%2"_s.arg(text.trimmed(), narrowing());
         return u"No part number starts with '%1'%2"_s.arg(text, narrowing());
+    }
     return u"Located %1"_s.arg(KitCommandSummary::kitName(list));
 }
 

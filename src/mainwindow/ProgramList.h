@@ -16,7 +16,8 @@ class ProgramList final
 public:
     ProgramList(DataStore& store, DataGrid& masterGrid);
 
-    // Locate Part #: the first program whose part number begins with text, in any letter case.
+    // Locate Part #: the program whose code (ProgramCode, as a kit sheet's barcode carries it) is text, else
+    // the first program whose part number begins with text; in any letter case.
     QString locate(const QString& text);
     // Refresh: the full list and the kit lines read again; the grid's conditions and a search are dropped.
     QString refresh(bool mainWindowReady);

@@ -386,8 +386,11 @@ void TForm1::AdvEditBtn1ClickBtn()
 
 void TForm1::AdvEditBtn1KeyUp(int key)
 {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         AdvEditBtn1ClickBtn();
+        // A scanner types its code and Enter: the next scan replaces this one instead of adding to it.
+        m_ui.AdvEditBtn1->selectAll();
+    }
 }
 
 void TForm1::GroupBy1Click()

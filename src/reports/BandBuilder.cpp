@@ -3,6 +3,7 @@
 #include "config/AppError.h"
 #include "library/PictureLoader.h"
 #include "reports/BandLayout.h"
+#include "reports/BarcodeSymbol.h"
 #include "reports/CompiledReport.h"
 #include "reports/FormatMask.h"
 #include "reports/ReportDefinition.h"
@@ -91,6 +92,9 @@ std::optional<ReportItem> BandBuilder::element(int band, int index)
     case ReportElement::Kind::System:
         state.text = systemText(band, index);
         break;
+    case ReportElement::Kind::Barcode:
+        state.text = ReportValues::text(compiled.value.evaluate(m_context));
+        break;
     case ReportElement::Kind::Picture:
         item.pictureFile = compiled.value.isEmpty()
                                ? ReportPictures::fromFile(e.text, m_userDataDir)
@@ -116,6 +120,11 @@ std::optional<ReportItem> BandBuilder::element(int band, int index)
         item.text = lines.lines.join(QLatin1Char('\n'));
         item.lineHeight = lines.lineHeight;
         item.ascent = lines.ascent;
+    } else if (e.kind == ReportElement::Kind::Barcode) {
+        // Nothing to encode prints nothing, as an empty field does.
+        if (state.text.isEmpty())
+            return std::nullopt;
+        item.barcode = std::make_shared<const BarcodeSymbol>(BarcodeSymbol::encode(e.symbology, state.text));
     } else if (e.kind == ReportElement::Kind::Picture && !item.pictureFile.isEmpty()) {
         item.picture = picture(item.pictureFile);
         if (item.picture.isNull())

@@ -63,8 +63,8 @@ LaidOutBand BandLayout::arrange(double designedHeight, QList<ReportItem> items)
         ReportItem& item = items[i];
         item.rect = designed[i].translated(0, shift[i]);
         item.rect.setHeight(designed[i].height() + growth[i]);
-        const bool stretches = !isText(item) && item.picture.isNull() && item.pictureFile.isEmpty()
-                               && designed[i].height() > 2.0 && designed[i].bottom() >= designedHeight - 0.01;
+        const bool stretches = !isText(item) && !item.keepsWhole() && designed[i].height() > 2.0
+                               && designed[i].bottom() >= designedHeight - 0.01;
         if (stretches && extra > 0)
             item.rect.setBottom(band.height - (designedHeight - designed[i].bottom()));
     }
@@ -88,7 +88,7 @@ LaidOutBand BandLayout::takeFitting(LaidOutBand& band, double room, bool force)
                     limit = item.rect.top() + item.textOffset + k * item.lineHeight;
                 if (k == 0)
                     limit = item.rect.top();
-            } else if (!item.pictureFile.isEmpty() || !item.picture.isNull()) {
+            } else if (item.keepsWhole()) {
                 limit = item.rect.top();
             }
             if (limit < cut - kEpsilon) {
@@ -104,7 +104,7 @@ LaidOutBand BandLayout::takeFitting(LaidOutBand& band, double room, bool force)
         for (const ReportItem& item : std::as_const(band.items)) {
             if (isText(item))
                 least = std::min(least, item.rect.top() + item.textOffset + item.lineHeight);
-            else if (!item.pictureFile.isEmpty() || !item.picture.isNull())
+            else if (item.keepsWhole())
                 least = std::min(least, item.rect.bottom());
         }
         cut = std::max(cut, std::min(least, band.height));
@@ -141,8 +141,8 @@ LaidOutBand BandLayout::takeFitting(LaidOutBand& band, double room, bool force)
                 first.items << upper;
             if (k < lines.size())
                 rest.items << lower;
-        } else if (!item.pictureFile.isEmpty() || !item.picture.isNull()) {
-            // Only a forced cut reaches here: the picture stays whole on this part.
+        } else if (item.keepsWhole()) {
+            // Only a forced cut reaches here: the picture or code stays whole on this part.
             first.items << item;
         } else {
             upper.openEdges |= ReportItem::BottomOpen;

@@ -18,8 +18,8 @@ public:
     static LaidOutBand arrange(double designedHeight, QList<ReportItem> items);
 
     // Takes from band the part that fits in room and returns it; what is left stays in band, moved up.
-    // A text is cut between its lines, a picture is never cut (it goes to the next part whole), a box or a
-    // line is cut where the part ends. When nothing would fit and force is set (room is a whole page), the
+    // A text is cut between its lines, a picture or a code is never cut (it goes to the next part whole), a box
+    // or a line is cut where the part ends. When nothing would fit and force is set (room is a whole page), the
     // first line or picture goes into the part anyway, so a band taller than a page still prints.
     static LaidOutBand takeFitting(LaidOutBand& band, double room, bool force);
 };

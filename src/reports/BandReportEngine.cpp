@@ -2,6 +2,7 @@
 
 #include "data/DataStore.h"
 #include "data/Dataset.h"
+#include "reports/ReportDataSources.h"
 #include "reports/ReportDesigner.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportFiles.h"
@@ -80,6 +81,15 @@ ReportDesigner* BandReportEngine::createDesigner(const QString& reportFile)
     // The preview is the designer's own window: the designer is modal, and only its windows take input.
     designer->setPreviewRunner([this, designer](const ReportDefinition& report, const QString& title) {
         showPreview(title, report, designer);
+    });
+    designer->setMainWindowValues([this](const QString& name, const QString& field) -> std::optional<QVariant> {
+        // The main window's datasets on their current rows: what the report would print now.
+        Dataset* dataset = m_store != nullptr ? m_store->datasetByName(name) : nullptr;
+        if (dataset == nullptr && m_store != nullptr && !ReportDataSources::otherBackendName(name).isEmpty())
+            dataset = m_store->datasetByName(ReportDataSources::otherBackendName(name));
+        if (dataset == nullptr || !dataset->isActive() || dataset->isEmpty() || !dataset->hasField(field))
+            return std::nullopt;
+        return dataset->value(field);
     });
     return designer;
 }

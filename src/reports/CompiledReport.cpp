@@ -104,6 +104,9 @@ CompiledReport::CompiledReport(const ReportDefinition& report, ReportAggregates&
             case ReportElement::Kind::Expression:
                 element.value = compile(QStringLiteral("the expression of %1").arg(where), e.expression, true);
                 break;
+            case ReportElement::Kind::Barcode:
+                element.value = compile(QStringLiteral("the value of %1").arg(where), e.expression, true);
+                break;
             default:
                 break;
             }

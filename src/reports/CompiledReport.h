@@ -20,7 +20,7 @@ public:
     struct Element
     {
         TextTemplate text;        // Text
-        Expression value;         // Field and Expression
+        Expression value;         // Field, Expression and the value of a Barcode
         Expression printCondition;
     };
     struct Band

@@ -136,7 +136,8 @@ void DesignerActions::buildInsertMenu()
         {ReportElement::Kind::Text, tr("Text")},         {ReportElement::Kind::Field, tr("Field")},
         {ReportElement::Kind::Expression, tr("Expression")}, {ReportElement::Kind::System, tr("System")},
         {ReportElement::Kind::HorizontalLine, tr("Line")}, {ReportElement::Kind::VerticalLine, tr("Vertical Line")},
-        {ReportElement::Kind::Box, tr("Box")},           {ReportElement::Kind::Picture, tr("Picture")}};
+        {ReportElement::Kind::Box, tr("Box")},           {ReportElement::Kind::Picture, tr("Picture")},
+        {ReportElement::Kind::Barcode, tr("Barcode")}};
     for (const auto& [kind, text] : kinds) {
         QString name = elementKindName(kind);
         name[0] = name[0].toUpper();

@@ -36,7 +36,7 @@ QRectF DesignerEditing::keptInBand(const ReportDefinition& report, int band, con
 {
     if (band < 0 || band >= report.bands.size())
         return rect;
-    const double width = report.contentRect().width();
+    const double width = report.bandWidth(band);
     const double height = report.bands[band].height;
     QRectF kept = rect;
     kept.moveLeft(std::clamp(rect.left(), 0.0, std::max(0.0, width - rect.width())));

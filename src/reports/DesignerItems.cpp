@@ -247,6 +247,10 @@ void DesignerElementItem::paint(QPainter* painter, const QStyleOptionGraphicsIte
         painter->setPen(linePen);
         painter->drawRect(r);
         break;
+    case ReportElement::Kind::Barcode:
+        if (m_barcode)
+            m_barcode->paint(*painter, r, e, kDesignerScale);
+        break;
     default: {
         if (e.kind == ReportElement::Kind::Picture && !e.backgroundColor.isValid())
             painter->fillRect(r, QColor(0xf0, 0xf0, 0xe0));

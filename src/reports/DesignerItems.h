@@ -1,11 +1,13 @@
 #pragma once
 
+#include "reports/DesignerBarcodeSample.h"
 #include "reports/ReportDefinition.h"
 
 
 #include <QGraphicsRectItem>
 
 #include <functional>
+#include <optional>
 
 namespace morvale {
 
@@ -72,6 +74,9 @@ public:
     // The element with the geometry the item now has.
     ReportElement element() const;
     DesignerBandItem* band() const;
+    // A barcode element shows the code of its value for the data at hand.
+    void setBarcodeSample(DesignerBarcodeSample sample) { m_barcode = std::move(sample); }
+    const std::optional<DesignerBarcodeSample>& barcodeSample() const { return m_barcode; }
 
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
@@ -88,6 +93,7 @@ private:
     double snapped(double sceneUnits) const;
 
     ReportElement m_element;
+    std::optional<DesignerBarcodeSample> m_barcode;
     int m_index;
     bool m_marks;
     std::function<void()> m_changed;

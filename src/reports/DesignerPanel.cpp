@@ -1,7 +1,9 @@
 #include "reports/DesignerPanel.h"
 
 #include "reports/DesignerBandProperties.h"
+#include "reports/DesignerBarcodeProperties.h"
 #include "reports/DesignerElementProperties.h"
+#include "reports/DesignerLabelProperties.h"
 #include "reports/DesignerFieldList.h"
 #include "reports/DesignerPrompt.h"
 #include "reports/ReportDesigner.h"
@@ -24,7 +26,8 @@ namespace {
 bool hasFont(ReportElement::Kind kind)
 {
     return kind == ReportElement::Kind::Text || kind == ReportElement::Kind::Field
-           || kind == ReportElement::Kind::System || kind == ReportElement::Kind::Expression;
+           || kind == ReportElement::Kind::System || kind == ReportElement::Kind::Expression
+           || kind == ReportElement::Kind::Barcode;
 }
 
 } // namespace
@@ -74,6 +77,8 @@ DesignerPanel::DesignerPanel(ReportDesigner& designer) : QWidget(&designer), m_d
     m_problemLabel->setStyleSheet(QStringLiteral("color: #b00000"));
     m_problemLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     reportForm->addRow(m_problemLabel);
+    m_labelProperties = new DesignerLabelProperties(reportGroup);
+    reportForm->addRow(m_labelProperties);
     layout->addWidget(reportGroup);
 
     m_bandGroup = new QGroupBox(tr("Band"), panel);
@@ -88,8 +93,11 @@ DesignerPanel::DesignerPanel(ReportDesigner& designer) : QWidget(&designer), m_d
     auto* elementForm = new QFormLayout(m_elementGroup);
     m_textEdit = new QLineEdit(m_elementGroup);
     m_textEdit->setObjectName(QStringLiteral("TextEdit"));
-    m_textEdit->setToolTip(tr("A text (expressions in braces: {PAGENUMBER}), a picture file, or an expression"));
+    m_textEdit->setToolTip(tr("A text (expressions in braces: {PAGENUMBER}), a picture file, an expression, or the "
+                             "expression a barcode encodes"));
     elementForm->addRow(tr("Text:"), m_textEdit);
+    m_barcodeProperties = new DesignerBarcodeProperties(m_elementGroup);
+    elementForm->addRow(m_barcodeProperties);
     m_systemCombo = new QComboBox(m_elementGroup);
     m_systemCombo->setObjectName(QStringLiteral("SystemCombo"));
     m_systemCombo->addItem(tr("Date"), int(ReportElement::SystemValue::Date));
@@ -151,14 +159,16 @@ void DesignerPanel::connectPanel()
             return;
         ReportDefinition changed = m_designer.report();
         changed.pageSize = QPageSize::PageSizeId(m_pageSizeCombo->currentData().toInt());
-        m_designer.changeReport(changed, tr("Paper"));
+        if (labelsFit(changed))
+            m_designer.changeReport(changed, tr("Paper"));
     });
     connect(m_orientationCombo, &QComboBox::currentIndexChanged, this, [this] {
         if (m_updating)
             return;
         ReportDefinition changed = m_designer.report();
         changed.orientation = QPageLayout::Orientation(m_orientationCombo->currentData().toInt());
-        m_designer.changeReport(changed, tr("Orientation"));
+        if (labelsFit(changed))
+            m_designer.changeReport(changed, tr("Orientation"));
     });
     for (QDoubleSpinBox* box : std::as_const(m_marginSpins)) {
         connect(box, &QDoubleSpinBox::valueChanged, this, [this] {
@@ -173,9 +183,25 @@ void DesignerPanel::connectPanel()
                 update();
                 return;
             }
-            m_designer.changeReport(changed, tr("Margins"));
+            if (labelsFit(changed))
+                m_designer.changeReport(changed, tr("Margins"));
         });
     }
+    m_labelProperties->onChange = [this](const LabelSheet& sheet) {
+        if (m_updating)
+            return;
+        ReportDefinition changed = m_designer.report();
+        changed.labels = sheet;
+        if (!labelsFit(changed))
+            return;
+        // The detail band is the label: as high as one.
+        if (sheet.isOn())
+            changed.addBand(ReportBand::Kind::Detail, sheet.height).height = sheet.height;
+        m_designer.changeReport(changed, tr("Labels"));
+    };
+    m_barcodeProperties->onChange = [this](const std::function<void(ReportElement&)>& change, const QString& what) {
+        changeElements(change, what);
+    };
     connect(m_bandHeightSpin, &QDoubleSpinBox::valueChanged, this, [this](double height) {
         if (!m_updating)
             m_designer.changeBand(m_designer.targetBand(), [height](ReportBand& b) { b.height = height; }, tr("Band height"));
@@ -197,7 +223,7 @@ void DesignerPanel::connectPanel()
         changeElements([text](ReportElement& e) {
             if (e.kind == ReportElement::Kind::Text) {
                 e.text = text;
-            } else if (e.kind == ReportElement::Kind::Expression) {
+            } else if (e.kind == ReportElement::Kind::Expression || e.kind == ReportElement::Kind::Barcode) {
                 e.expression = text;
             } else if (e.kind == ReportElement::Kind::Picture) {
                 e.text = text;
@@ -287,6 +313,7 @@ void DesignerPanel::update()
     m_marginSpins[3]->setValue(report.margins.bottom());
     m_problemLabel->setText(m_designer.datasetProblems());
     m_problemLabel->setVisible(!m_designer.datasetProblems().isEmpty());
+    m_labelProperties->showSheet(report.labels, m_labelProblem);
 
     const int target = m_designer.targetBand();
     const ReportBand* band = target >= 0 && target < report.bands.size() ? &report.bands[target] : nullptr;
@@ -294,6 +321,8 @@ void DesignerPanel::update()
     m_bandGroup->setTitle(band ? tr("Band: %1").arg(m_designer.bandLabel(target).replace(QLatin1Char('\n'), QLatin1Char(' ')))
                                : tr("Band"));
     m_bandHeightSpin->setValue(band ? band->height : 0);
+    // A label's height is the sheet's.
+    m_bandHeightSpin->setEnabled(!(band && report.labels.isOn() && band->kind == ReportBand::Kind::Detail));
     m_bandProperties->showBand(band, m_designer.allDatasetNames());
 
     const auto selected = m_designer.selectedElements();
@@ -302,11 +331,17 @@ void DesignerPanel::update()
                                                  : tr("Element"));
     if (!selected.isEmpty()) {
         const ReportElement& e = report.bands[selected.first().first].elements.at(selected.first().second);
-        m_textEdit->setText(e.kind == ReportElement::Kind::Field        ? e.field
-                            : e.kind == ReportElement::Kind::Expression ? e.expression
-                                                                        : e.text);
+        const bool expression = e.kind == ReportElement::Kind::Expression || e.kind == ReportElement::Kind::Barcode;
+        m_textEdit->setText(e.kind == ReportElement::Kind::Field ? e.field : expression ? e.expression : e.text);
         m_textEdit->setEnabled(e.kind == ReportElement::Kind::Text || e.kind == ReportElement::Kind::Picture
-                               || e.kind == ReportElement::Kind::Expression);
+                               || expression);
+        if (e.kind == ReportElement::Kind::Barcode) {
+            const auto [bandIndex, elementIndex] = selected.first();
+            const DesignerBarcodeSample sample = m_designer.barcodeSample(bandIndex, elementIndex);
+            m_barcodeProperties->showElement(&e, &sample);
+        } else {
+            m_barcodeProperties->showElement(&e, nullptr);
+        }
         m_systemCombo->setCurrentIndex(m_systemCombo->findData(int(e.system)));
         m_systemCombo->setEnabled(e.kind == ReportElement::Kind::System);
         m_fontCombo->setCurrentFont(QFont(e.fontFamily.isEmpty() ? font().family() : e.fontFamily));
@@ -326,6 +361,7 @@ void DesignerPanel::update()
         m_elementProperties->showElement(&e);
     } else {
         m_textEdit->clear();
+        m_barcodeProperties->showElement(nullptr, nullptr);
         for (QDoubleSpinBox* box : std::as_const(m_geometrySpins))
             box->setValue(0);
         m_elementProperties->showElement(nullptr);
@@ -338,6 +374,15 @@ void DesignerPanel::changeElements(const std::function<void(ReportElement&)>& ch
     // Showing the selection sets the fields; only the user's edits change the report.
     if (!m_updating)
         m_designer.changeSelectedElements(change, description);
+}
+
+bool DesignerPanel::labelsFit(const ReportDefinition& changed)
+{
+    const QString why = changed.labels.problem(changed.paperSize(), changed.margins);
+    m_labelProblem = why.isEmpty() ? QString() : tr("Not changed: %1.").arg(why);
+    if (!why.isEmpty())
+        update();
+    return why.isEmpty();
 }
 
 void DesignerPanel::setDataFields(const QStringList& fields)

@@ -17,9 +17,12 @@ class QLineEdit;
 namespace morvale {
 
 class DesignerBandProperties;
+class DesignerBarcodeProperties;
 class DesignerElementProperties;
+class DesignerLabelProperties;
 class DesignerFieldList;
 class ReportDesigner;
+struct ReportDefinition;
 struct ReportElement;
 
 // The panel beside the designer's page: the report's detail dataset, paper and margins; the selected band's
@@ -43,6 +46,8 @@ public:
 private:
     void connectPanel();
     void changeElements(const std::function<void(ReportElement&)>& change, const QString& description);
+    // A change of paper, margins or labels that leaves no room for the labels is refused and said.
+    bool labelsFit(const ReportDefinition& changed);
 
     ReportDesigner& m_designer;
     QStringList m_dataFields;
@@ -52,11 +57,14 @@ private:
     QComboBox* m_orientationCombo = nullptr;
     QList<QDoubleSpinBox*> m_marginSpins;
     QLabel* m_problemLabel = nullptr;
+    DesignerLabelProperties* m_labelProperties = nullptr;
+    QString m_labelProblem;
     QGroupBox* m_bandGroup = nullptr;
     QDoubleSpinBox* m_bandHeightSpin = nullptr;
     DesignerBandProperties* m_bandProperties = nullptr;
     QGroupBox* m_elementGroup = nullptr;
     QLineEdit* m_textEdit = nullptr;
+    DesignerBarcodeProperties* m_barcodeProperties = nullptr;
     QComboBox* m_systemCombo = nullptr;
     QFontComboBox* m_fontCombo = nullptr;
     QDoubleSpinBox* m_fontSizeSpin = nullptr;

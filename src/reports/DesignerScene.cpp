@@ -95,12 +95,15 @@ void DesignerScene::show(const ReportDefinition& report, const QList<DesignerEle
     double y = 0;
     for (int b = 0; b < report.bands.size(); ++b) {
         const ReportBand& band = report.bands[b];
+        // On a label sheet the detail band is one label.
         auto* strip = new DesignerBandItem(b, band.kind, bandLabel(report, b), marks && !band.script.trimmed().isEmpty(),
-                                           content.width(), band.height, changed, labelX, &m_grid);
+                                           report.bandWidth(b), band.height, changed, labelX, &m_grid);
         strip->setPos(0, y);
         addItem(strip);
         for (int i = 0; i < band.elements.size(); ++i) {
             auto* element = new DesignerElementItem(band.elements[i], i, marks, changed, &m_grid);
+            if (band.elements[i].kind == ReportElement::Kind::Barcode && barcodeSample)
+                element->setBarcodeSample(barcodeSample(b, i));
             element->setParentItem(strip);
             element->setSelected(selected.contains(qMakePair(b, i)));
         }

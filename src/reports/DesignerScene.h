@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/DesignerBarcodeSample.h"
 #include "reports/DesignerEditing.h"
 #include "reports/ReportDefinition.h"
 
@@ -29,6 +30,8 @@ public:
 
     // Called after the mouse resized a band or moved or resized an element, once its handler has returned.
     std::function<void()> onItemsChanged;
+    // What a barcode element shows for the data at hand (see DesignerBarcodeSample).
+    std::function<DesignerBarcodeSample(int band, int element)> barcodeSample;
 
     // Builds the items for the report, with the elements given selected and the bands that were selected
     // still selected.

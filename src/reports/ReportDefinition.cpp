@@ -71,6 +71,12 @@ QRectF ReportDefinition::contentRect() const
                   paper.height() - margins.top() - margins.bottom());
 }
 
+double ReportDefinition::bandWidth(int index) const
+{
+    const bool label = labels.isOn() && index >= 0 && index < bands.size() && bands[index].kind == ReportBand::Kind::Detail;
+    return label ? labels.width : contentRect().width();
+}
+
 int ReportDefinition::bandIndex(ReportBand::Kind kind) const
 {
     for (int i = 0; i < bands.size(); ++i) {
@@ -346,6 +352,27 @@ QString elementKindName(ReportElement::Kind kind)
     case ReportElement::Kind::Box: return QStringLiteral("box");
     case ReportElement::Kind::Picture: return QStringLiteral("picture");
     case ReportElement::Kind::Expression: return QStringLiteral("expression");
+    case ReportElement::Kind::Barcode: return QStringLiteral("barcode");
+    }
+    return {};
+}
+
+QString symbologyName(ReportElement::Symbology symbology)
+{
+    switch (symbology) {
+    case ReportElement::Symbology::Code128: return QStringLiteral("code128");
+    case ReportElement::Symbology::QrCode: return QStringLiteral("qrCode");
+    case ReportElement::Symbology::DataMatrix: return QStringLiteral("dataMatrix");
+    }
+    return {};
+}
+
+QString symbologyCaption(ReportElement::Symbology symbology)
+{
+    switch (symbology) {
+    case ReportElement::Symbology::Code128: return QStringLiteral("Code 128");
+    case ReportElement::Symbology::QrCode: return QStringLiteral("QR Code");
+    case ReportElement::Symbology::DataMatrix: return QStringLiteral("Data Matrix");
     }
     return {};
 }

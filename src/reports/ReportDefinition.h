@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/LabelSheet.h"
 #include "reports/ReportDataset.h"
 
 #include <QColor>
@@ -16,16 +17,21 @@ namespace morvale {
 //
 // Text, field, system and expression elements grow downwards when their text needs more lines than their
 // height holds (the band grows with them); with wordWrap off a line breaks only where the text does.
+//
+// A barcode prints the value of its expression as a code of its symbology, filling its place (a QR Code or
+// Data Matrix keeps its square, placed by the alignment), with the value under it in the element's font when
+// showText is set. It never grows; an empty value prints nothing.
 struct ReportElement
 {
-    enum class Kind { Text, Field, System, HorizontalLine, VerticalLine, Box, Picture, Expression };
+    enum class Kind { Text, Field, System, HorizontalLine, VerticalLine, Box, Picture, Expression, Barcode };
     enum class SystemValue { Date, Time, DateTime, PageNumber };
+    enum class Symbology { Code128, QrCode, DataMatrix };
 
     Kind kind = Kind::Text;
     QRectF rect;
     QString text;       // Text: the text, expressions in braces; Picture: a fixed picture file (when field is empty)
     QString field;      // Field and Picture: "dataset.field", the dataset by its name
-    QString expression; // Expression
+    QString expression; // Expression, and the value of a Barcode
     SystemValue system = SystemValue::Date;
     QString fontFamily; // empty: the default family
     double fontSize = 10.0; // points
@@ -41,6 +47,8 @@ struct ReportElement
     QColor backgroundColor; // invalid: none
     QColor borderColor;     // text and picture elements: a frame; invalid: none
     bool wordWrap = true;
+    Symbology symbology = Symbology::Code128; // Barcode
+    bool showText = true;                     // Barcode: the value printed under the code
 
     QString datasetName() const { return field.section(QLatin1Char('.'), 0, 0); }
     QString fieldName() const { return field.section(QLatin1Char('.'), 1); }
@@ -76,12 +84,14 @@ struct ReportBand
 };
 
 // A banded report: its page, its bands in print order, the dataset the detail band runs over, the datasets
-// it holds itself and its script. With no detail dataset the detail band prints once.
+// it holds itself and its script. With no detail dataset the detail band prints once. A report with labels
+// prints its detail band only, once per label (see LabelSheet).
 struct ReportDefinition
 {
     QPageSize::PageSizeId pageSize = QPageSize::A4;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF margins{10, 10, 10, 10}; // millimetres
+    LabelSheet labels;
     QString dataset;
     QList<ReportBand> bands;
     QList<ReportDataset> datasets;
@@ -94,6 +104,9 @@ struct ReportDefinition
 
     QSizeF paperSize() const; // millimetres, turned for landscape
     QRectF contentRect() const; // millimetres, inside the margins
+    // The width a band's elements have: a label's for the detail band of a report with labels, else the
+    // width inside the margins.
+    double bandWidth(int band) const;
 
     // The first band of a kind, or null / -1.
     const ReportBand* band(ReportBand::Kind kind) const;
@@ -133,8 +146,11 @@ QString bandKindName(ReportBand::Kind kind);      // "title", "pageHeader", ...
 QString bandCaption(ReportBand::Kind kind);       // "Title", "Page Header", ...
 QString elementKindName(ReportElement::Kind kind); // "text", "field", ...
 QString systemValueName(ReportElement::SystemValue value);
+QString symbologyName(ReportElement::Symbology symbology);    // "code128", "qrCode", "dataMatrix"
+QString symbologyCaption(ReportElement::Symbology symbology); // "Code 128", "QR Code", "Data Matrix"
 QList<QPageSize::PageSizeId> reportPageSizes();
 inline constexpr int kBandKindCount = 11;
-inline constexpr int kElementKindCount = 8;
+inline constexpr int kElementKindCount = 9;
+inline constexpr int kSymbologyCount = 3;
 
 } // namespace morvale

@@ -149,6 +149,7 @@ ReportDesigner::ReportDesigner(const QString& reportFile, const QStringList& dat
     m_actions->setPreviewEnabled(false);
 
     m_scene->onItemsChanged = [this] { commitScene(); };
+    m_scene->barcodeSample = [this](int band, int element) { return barcodeSample(band, element); };
     connect(m_scene, &QGraphicsScene::selectionChanged, this, [this] {
         if (!m_scene->isRebuilding())
             updatePanel();
@@ -279,11 +280,15 @@ void ReportDesigner::refreshDataFields()
     if (m_fieldsReadFor != m_report.datasets || m_dataFields.isEmpty()) {
         m_fieldsReadFor = m_report.datasets;
         m_dataFields = m_mainFields;
+        m_firstRows.clear();
         QStringList problems;
         for (const ReportDataset& d : std::as_const(m_report.datasets)) {
             if (m_tester == nullptr)
                 break;
-            const ReportQueryTester::Result result = m_tester->test(d, 0);
+            // The first row gives barcode elements a value to show.
+            const ReportQueryTester::Result result = m_tester->test(d, 1);
+            if (!result.rows.isEmpty())
+                m_firstRows.insert(d.name.toLower(), {result.fields, result.rows.first()});
             if (!result.error.isEmpty())
                 problems << tr("%1: %2").arg(d.name, result.error);
             for (const QString& field : result.fields)
@@ -294,6 +299,30 @@ void ReportDesigner::refreshDataFields()
     }
     if (m_panel != nullptr)
         m_panel->setDataFields(m_dataFields);
+}
+
+void ReportDesigner::setMainWindowValues(DesignerBarcodeSample::FieldReader reader)
+{
+    m_mainWindowValues = std::move(reader);
+    rebuildScene();
+}
+
+DesignerBarcodeSample ReportDesigner::barcodeSample(int band, int index) const
+{
+    const auto read = [this](const QString& dataset, const QString& field) -> std::optional<QVariant> {
+        const auto row = m_firstRows.constFind(dataset.toLower());
+        if (row != m_firstRows.cend()) {
+            for (qsizetype column = 0; column < row->first.size() && column < row->second.size(); ++column) {
+                if (row->first.at(column).compare(field, Qt::CaseInsensitive) == 0)
+                    return row->second.at(column);
+            }
+            return std::nullopt;
+        }
+        if (m_report.reportDataset(dataset) != nullptr || !m_mainWindowValues)
+            return std::nullopt;
+        return m_mainWindowValues(dataset, field);
+    };
+    return DesignerBarcodeSample::make(m_report.bands.at(band).elements.at(index), m_report.dataset, read);
 }
 
 QString ReportDesigner::bandLabel(int index) const
@@ -385,7 +414,7 @@ ReportDesigner::ElementRef ReportDesigner::addElement(ReportElement::Kind kind)
         bandIndex = changed.bandIndex(ReportBand::Kind::Detail);
     }
     ReportBand& band = changed.bands[bandIndex];
-    const double width = changed.contentRect().width();
+    const double width = changed.bandWidth(bandIndex);
 
     ReportElement element;
     element.kind = kind;
@@ -399,6 +428,12 @@ ReportDesigner::ElementRef ReportDesigner::addElement(ReportElement::Kind kind)
     case ReportElement::Kind::VerticalLine: size = QSizeF(2, band.height); break;
     case ReportElement::Kind::Box: size = QSizeF(40, 10); break;
     case ReportElement::Kind::Picture: size = QSizeF(30, 20); break;
+    case ReportElement::Kind::Barcode: {
+        const QString field = m_panel->chosenDataField();
+        element.expression = field.contains(QLatin1Char(' ')) ? QLatin1Char('[') + field + QLatin1Char(']') : field;
+        size = QSizeF(50, 15);
+        break;
+    }
     }
     // New elements go below the others, inside the band.
     double y = 0;
@@ -412,7 +447,7 @@ ReportDesigner::ElementRef ReportDesigner::addElement(ReportElement::Kind kind)
     const ElementRef added{bandIndex, int(band.elements.size()) - 1};
     applyEdit({changed, {added}}, tr("Add %1").arg(elementKindName(kind)));
     if (kind == ReportElement::Kind::Text || kind == ReportElement::Kind::Picture
-        || kind == ReportElement::Kind::Expression) {
+        || kind == ReportElement::Kind::Expression || kind == ReportElement::Kind::Barcode) {
         m_panel->focusText();
     }
     return added;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "reports/DesignerBarcodeSample.h"
 #include "reports/DesignerArrange.h"
 #include "reports/DesignerEditing.h"
 #include "reports/DesignerGrid.h"
 #include "reports/ReportDefinition.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QStringList>
@@ -157,6 +159,11 @@ public:
     {
         m_datasetEditor = std::move(editor);
     }
+    // Where barcode elements read the values they show: the main window's datasets (the report's own datasets
+    // are read through the tester).
+    void setMainWindowValues(DesignerBarcodeSample::FieldReader reader);
+    // What a barcode element shows and says for the data at hand.
+    DesignerBarcodeSample barcodeSample(int band, int index) const;
     // Edits a script (the script box unless a caller sets another); nothing when cancelled.
     void setScriptEditor(std::function<std::optional<QString>(const QString& title, const QString& script)> editor)
     {
@@ -187,6 +194,8 @@ private:
     const ReportQueryTester* m_tester;
     QString m_datasetProblems;
     QList<ReportDataset> m_fieldsReadFor;
+    QHash<QString, QPair<QStringList, QVariantList>> m_firstRows; // report datasets by lower-case name
+    DesignerBarcodeSample::FieldReader m_mainWindowValues;
     DesignerGrid m_grid;
     QUndoStack* m_undo = nullptr;
     DesignerScene* m_scene = nullptr;

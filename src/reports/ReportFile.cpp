@@ -17,9 +17,22 @@ const QString kFormat = QStringLiteral("Morvale report");
 
 } // namespace
 
+int ReportFile::versionFor(const ReportDefinition& report)
+{
+    if (report.labels.isOn())
+        return 3;
+    for (const ReportBand& band : report.bands) {
+        for (const ReportElement& e : band.elements) {
+            if (e.kind == ReportElement::Kind::Barcode)
+                return 3;
+        }
+    }
+    return 2;
+}
+
 QByteArray ReportFile::toJson(const ReportDefinition& report)
 {
-    return QJsonDocument(ReportJsonWriter::report(report, kFormat, kVersion)).toJson(QJsonDocument::Indented);
+    return QJsonDocument(ReportJsonWriter::report(report, kFormat, versionFor(report))).toJson(QJsonDocument::Indented);
 }
 
 bool ReportFile::fromJson(const QByteArray& json, ReportDefinition* report, QString* error)

@@ -146,22 +146,19 @@ ReportElement ReportJsonReader::element(const QJsonObject& o)
         }
         e.mask = string(o, QStringLiteral("mask"));
         e.wordWrap = boolean(o, QStringLiteral("wordWrap"), true);
-        const QJsonObject font = object(o, QStringLiteral("font"));
-        e.fontFamily = string(font, QStringLiteral("family"));
-        e.fontSize = number(font, QStringLiteral("size"), 10);
-        if (e.fontSize < 1 || e.fontSize > 500)
-            fail(QStringLiteral("font size out of range"));
-        e.bold = boolean(font, QStringLiteral("bold"));
-        e.italic = boolean(font, QStringLiteral("italic"));
-        const QString align = string(o, QStringLiteral("alignment"));
-        if (align.isEmpty() || align == QLatin1String("left"))
-            e.alignment = Qt::AlignLeft;
-        else if (align == QLatin1String("center"))
-            e.alignment = Qt::AlignHCenter;
-        else if (align == QLatin1String("right"))
-            e.alignment = Qt::AlignRight;
+        textLook(o, e);
+        break;
+    }
+    case ReportElement::Kind::Barcode: {
+        e.expression = string(o, QStringLiteral("expression"));
+        const QString name = string(o, QStringLiteral("symbology"));
+        const auto symbology = enumFromName<ReportElement::Symbology, kSymbologyCount>(name, &symbologyName);
+        if (!symbology)
+            fail(QStringLiteral("unknown barcode symbology \"%1\"").arg(name));
         else
-            fail(QStringLiteral("unknown alignment \"%1\"").arg(align));
+            e.symbology = *symbology;
+        e.showText = boolean(o, QStringLiteral("showText"), true);
+        textLook(o, e);
         break;
     }
     case ReportElement::Kind::HorizontalLine:
@@ -174,6 +171,49 @@ ReportElement ReportJsonReader::element(const QJsonObject& o)
         break;
     }
     return e;
+}
+
+void ReportJsonReader::textLook(const QJsonObject& o, ReportElement& e)
+{
+    const QJsonObject font = object(o, QStringLiteral("font"));
+    e.fontFamily = string(font, QStringLiteral("family"));
+    e.fontSize = number(font, QStringLiteral("size"), 10);
+    if (e.fontSize < 1 || e.fontSize > 500)
+        fail(QStringLiteral("font size out of range"));
+    e.bold = boolean(font, QStringLiteral("bold"));
+    e.italic = boolean(font, QStringLiteral("italic"));
+    const QString align = string(o, QStringLiteral("alignment"));
+    if (align.isEmpty() || align == QLatin1String("left"))
+        e.alignment = Qt::AlignLeft;
+    else if (align == QLatin1String("center"))
+        e.alignment = Qt::AlignHCenter;
+    else if (align == QLatin1String("right"))
+        e.alignment = Qt::AlignRight;
+    else
+        fail(QStringLiteral("unknown alignment \"%1\"").arg(align));
+}
+
+LabelSheet ReportJsonReader::labels(const QJsonObject& o)
+{
+    LabelSheet sheet;
+    auto count = [&](const QString& key) {
+        const double value = number(o, key, 0, true);
+        if (value != std::floor(value)) {
+            fail(QStringLiteral("\"%1\" is not a whole number").arg(key));
+            return 0;
+        }
+        return int(std::clamp(value, -1.0, 1000.0));
+    };
+    sheet.across = count(QStringLiteral("across"));
+    sheet.down = count(QStringLiteral("down"));
+    sheet.width = length(o, QStringLiteral("width"), 0, true);
+    sheet.height = length(o, QStringLiteral("height"), 0, true);
+    sheet.gapAcross = length(o, QStringLiteral("gapAcross"), 0);
+    sheet.gapDown = length(o, QStringLiteral("gapDown"), 0);
+    // No labels across is no sheet at all; the checks of the sheet come with the page.
+    if (ok() && sheet.across < 1)
+        fail(QStringLiteral("a label sheet holds 1 to %1 labels across").arg(LabelSheet::kMostAcross));
+    return sheet;
 }
 
 ReportBand ReportJsonReader::band(const QJsonObject& o)
@@ -295,6 +335,8 @@ ReportDefinition ReportJsonReader::report(const QJsonObject& root)
                                length(margins, QStringLiteral("bottom"), 10));
     result.dataset = string(root, QStringLiteral("dataset"));
     result.script = string(root, QStringLiteral("script"));
+    if (root.contains(QStringLiteral("labels")))
+        result.labels = labels(object(root, QStringLiteral("labels")));
 
     for (const QJsonValue& value : array(root, QStringLiteral("datasets"))) {
         result.datasets.append(dataset(value.toObject()));
@@ -319,6 +361,11 @@ ReportDefinition ReportJsonReader::report(const QJsonObject& root)
     if (ok() && (result.margins.left() + result.margins.right() >= paper.width()
                  || result.margins.top() + result.margins.bottom() >= paper.height()))
         fail(QStringLiteral("the margins leave no room on the page"));
+    if (ok()) {
+        const QString why = result.labels.problem(paper, result.margins);
+        if (!why.isEmpty())
+            fail(why);
+    }
     return result;
 }
 

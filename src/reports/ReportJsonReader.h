@@ -33,6 +33,8 @@ private:
     QJsonArray array(const QJsonObject& o, const QString& key);
 
     ReportElement element(const QJsonObject& o);
+    void textLook(const QJsonObject& o, ReportElement& e);
+    LabelSheet labels(const QJsonObject& o);
     ReportBand band(const QJsonObject& o);
     ReportDataset dataset(const QJsonObject& o);
     void checkDatasets(const ReportDefinition& report);

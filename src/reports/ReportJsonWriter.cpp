@@ -18,6 +18,16 @@ void putColor(QJsonObject& o, const char* key, const QColor& value)
         o.insert(QLatin1String(key), ReportJsonWriter::colorName(value));
 }
 
+void putTextLook(QJsonObject& o, const ReportElement& e)
+{
+    QJsonObject font{{QStringLiteral("size"), e.fontSize}, {QStringLiteral("bold"), e.bold},
+                     {QStringLiteral("italic"), e.italic}};
+    if (!e.fontFamily.isEmpty())
+        font.insert(QStringLiteral("family"), e.fontFamily);
+    o.insert(QStringLiteral("font"), font);
+    o.insert(QStringLiteral("alignment"), ReportJsonWriter::alignmentName(e.alignment));
+}
+
 } // namespace
 
 QString ReportJsonWriter::alignmentName(Qt::Alignment alignment)
@@ -55,12 +65,7 @@ QJsonObject ReportJsonWriter::element(const ReportElement& e)
             o.insert(QStringLiteral("expression"), e.expression);
         else
             o.insert(QStringLiteral("value"), systemValueName(e.system));
-        QJsonObject font{{QStringLiteral("size"), e.fontSize}, {QStringLiteral("bold"), e.bold},
-                         {QStringLiteral("italic"), e.italic}};
-        if (!e.fontFamily.isEmpty())
-            font.insert(QStringLiteral("family"), e.fontFamily);
-        o.insert(QStringLiteral("font"), font);
-        o.insert(QStringLiteral("alignment"), alignmentName(e.alignment));
+        putTextLook(o, e);
         if (e.kind != ReportElement::Kind::Text)
             putText(o, "mask", e.mask);
         if (!e.wordWrap)
@@ -74,6 +79,12 @@ QJsonObject ReportJsonWriter::element(const ReportElement& e)
     case ReportElement::Kind::VerticalLine:
     case ReportElement::Kind::Box:
         o.insert(QStringLiteral("lineWidth"), e.lineWidth);
+        break;
+    case ReportElement::Kind::Barcode:
+        o.insert(QStringLiteral("expression"), e.expression);
+        o.insert(QStringLiteral("symbology"), symbologyName(e.symbology));
+        o.insert(QStringLiteral("showText"), e.showText);
+        putTextLook(o, e);
         break;
     case ReportElement::Kind::Picture:
         if (e.field.isEmpty())
@@ -152,6 +163,15 @@ QJsonObject ReportJsonWriter::report(const ReportDefinition& report, const QStri
         for (const ReportDataset& d : report.datasets)
             datasets.append(dataset(d));
         root.insert(QStringLiteral("datasets"), datasets);
+    }
+    if (report.labels.isOn()) {
+        const LabelSheet& l = report.labels;
+        root.insert(QStringLiteral("labels"), QJsonObject{{QStringLiteral("across"), l.across},
+                                                          {QStringLiteral("down"), l.down},
+                                                          {QStringLiteral("width"), l.width},
+                                                          {QStringLiteral("height"), l.height},
+                                                          {QStringLiteral("gapAcross"), l.gapAcross},
+                                                          {QStringLiteral("gapDown"), l.gapDown}});
     }
     putText(root, "script", report.script);
     root.insert(QStringLiteral("bands"), bands);

@@ -11,6 +11,8 @@
 
 namespace morvale {
 
+class BarcodeSymbol;
+
 // How a script changed an element's look for one printing of it.
 struct ItemStyle
 {
@@ -38,10 +40,13 @@ struct ReportItem
     double textOffset = 0;   // millimetres from the top of rect to the first line
     QString pictureFile;     // pictures: the file shown, empty when none
     Picture picture;
+    std::shared_ptr<const BarcodeSymbol> barcode; // barcodes: the code, or why the value cannot be one
     std::shared_ptr<const ItemStyle> style; // null: the element's own look
     quint8 openEdges = NoEdge; // a box split over two pages is drawn without the edges where it was cut
 
     QStringList lines() const { return text.isEmpty() && lineHeight == 0 ? QStringList() : text.split(QLatin1Char('\n')); }
+    // Pictures and codes are never cut or stretched: a part of one would show a wrong thing.
+    bool keepsWhole() const { return !pictureFile.isEmpty() || !picture.isNull() || barcode != nullptr; }
 };
 
 struct ReportPageContent

@@ -1,5 +1,7 @@
 #include "reports/ReportPainter.h"
 
+#include "reports/BarcodePainter.h"
+#include "reports/BarcodeSymbol.h"
 #include "reports/TextMeasure.h"
 
 #include <QPagedPaintDevice>
@@ -95,6 +97,18 @@ void ReportPainter::paintPage(QPainter& painter, const ReportDefinition& report,
                 painter.drawLine(rect.topLeft(), rect.topRight());
             if (!(item.openEdges & ReportItem::BottomOpen))
                 painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+            break;
+        case ReportElement::Kind::Barcode:
+            if (item.barcode) {
+                BarcodePainter::Look look;
+                look.font = style ? TextMeasure::font(style->fontFamily, style->fontSize, style->bold, style->italic)
+                                  : TextMeasure::font(e.fontFamily, e.fontSize, e.bold, e.italic);
+                look.ink = ink;
+                look.alignment = e.alignment;
+                look.showText = e.showText;
+                look.frameWidth = std::max(0.2 * dotsPerMm, 1.0);
+                BarcodePainter::paint(painter, rect, *item.barcode, look);
+            }
             break;
         case ReportElement::Kind::Picture:
             if (!item.picture.isNull()) {

@@ -1,5 +1,6 @@
 #include "reports/ReportPreview.h"
 
+#include "reports/BarcodeProblems.h"
 #include "reports/PdfFile.h"
 #include "reports/ReportPainter.h"
 
@@ -14,6 +15,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QToolBar>
 
 #include <algorithm>
@@ -77,6 +79,19 @@ ReportPreview::ReportPreview(const QString& reportFile, ReportDefinition report,
     bar->addSeparator();
     add(QStringLiteral("CloseAction"), tr("Close"), QKeySequence(Qt::Key_Escape), [this] { close(); });
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+
+    // Codes that could not be printed are said under the pages, so an empty frame is never a riddle.
+    BarcodeProblems codes(m_report);
+    for (const ReportPageContent& page : std::as_const(m_pages))
+        codes.note(page);
+    if (!codes.isEmpty()) {
+        auto* note = new QLabel(codes.lines().join(QLatin1Char('\n')), this);
+        note->setObjectName(QStringLiteral("BarcodeProblemsLabel"));
+        note->setStyleSheet(QStringLiteral("color: #b00000"));
+        note->setWordWrap(true);
+        note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        statusBar()->addWidget(note, 1);
+    }
 
     m_preview->fitToWidth();
     updatePageControls();

@@ -4,6 +4,7 @@
 #include "reports/BandBuilder.h"
 #include "reports/CompiledReport.h"
 #include "reports/GroupPlan.h"
+#include "reports/LabelPaginator.h"
 #include "reports/PageSink.h"
 #include "reports/Paginator.h"
 #include "reports/ReportAggregates.h"
@@ -104,8 +105,11 @@ public:
             const int index = m_report.bandIndex(ReportBand::Kind::PageFooter);
             return index < 0 ? std::nullopt : buildWith(index, m_detail);
         };
-        m_paginator = std::make_unique<Paginator>(report.contentRect(), sink, pageBands);
-        m_context.setPageNumber([this] { return m_paginator->pageNumber(); });
+        if (report.labels.isOn())
+            m_labels = std::make_unique<LabelPaginator>(report.labels, report.margins, sink);
+        else
+            m_paginator = std::make_unique<Paginator>(report.contentRect(), sink, pageBands);
+        m_context.setPageNumber([this] { return m_labels ? m_labels->pageNumber() : m_paginator->pageNumber(); });
     }
 
     void run()
@@ -131,7 +135,7 @@ public:
                     continue;
                 const int header = m_report.groupHeaderIndex(level);
                 if (m_report.bands[header].newPage && k > 0)
-                    m_paginator->breakPage();
+                    breakPage();
                 double keepWith = detailIndex >= 0 ? m_report.bands[detailIndex].height : 0;
                 for (int inner = level + 1; inner < levels; ++inner)
                     keepWith += m_report.bands[m_report.groupHeaderIndex(inner)].height;
@@ -139,7 +143,7 @@ public:
             }
             if (detailIndex >= 0)
                 print(detailIndex, m_detail);
-            for (int b = 0; b < m_report.bands.size(); ++b) {
+            for (int b = 0; b < m_report.bands.size() && !m_labels; ++b) {
                 if (m_report.bands[b].kind == ReportBand::Kind::SubDetail)
                     runSubDetail(b);
             }
@@ -153,7 +157,10 @@ public:
         m_context.setCurrentGroups({});
         if (const int summary = m_report.bandIndex(ReportBand::Kind::Summary); summary >= 0)
             print(summary, m_detail);
-        m_paginator->finish();
+        if (m_labels)
+            m_labels->finish();
+        else
+            m_paginator->finish();
         m_keeper = nullptr;
     }
 
@@ -166,8 +173,24 @@ private:
 
     void print(int band, ReportSource* source, double keepWith = 0)
     {
+        // Labels hold the detail band only; the other bands are not even built, so their scripts do not run.
+        if (m_labels) {
+            if (m_report.bands[band].kind != ReportBand::Kind::Detail)
+                return;
+            if (std::optional<LaidOutBand> laid = buildWith(band, source))
+                m_labels->place(*laid);
+            return;
+        }
         if (std::optional<LaidOutBand> laid = buildWith(band, source))
             m_paginator->place(std::move(*laid), keepWith);
+    }
+
+    void breakPage()
+    {
+        if (m_labels)
+            m_labels->breakPage();
+        else
+            m_paginator->breakPage();
     }
 
     void runSubDetail(int band)
@@ -209,6 +232,7 @@ private:
     std::unique_ptr<ReportScriptHost> m_scripts;
     std::unique_ptr<BandBuilder> m_builder;
     std::unique_ptr<Paginator> m_paginator;
+    std::unique_ptr<LabelPaginator> m_labels; // instead of m_paginator when the report prints labels
     RowKeeper* m_keeper = nullptr;
 };
 

@@ -23,6 +23,9 @@ class ReportDataSources;
 //   footer; nothing when there are no such rows) and the footers of the groups that end there; the summary
 //   after the last row.
 //
+// A report with labels prints the detail band alone, once per row, in the labels of its sheets (a group
+// header that starts each group on a new page starts it on a new sheet); its other bands do not print.
+//
 // A report with a detail dataset that holds no rows (or names none that exists) still gives its pages; a
 // report without a detail dataset prints its detail band once. Totals are known before printing starts. The
 // report's own datasets must be open (ReportDataSources::open). Walking the datasets leaves the main window's

@@ -2,6 +2,7 @@
 
 #include "data/Dataset.h"
 #include "data/KitStatus.h"
+#include "workflow/ProgramCode.h"
 
 #include <QStringList>
 
@@ -41,10 +42,8 @@ QString KitCommandSummary::kitName(const Dataset& programs)
 {
     if (!programs.isActive() || programs.isEmpty())
         return {};
-    const QString part = programs.asString(u"P_PART_NUMBER"_s).trimmed();
-    const QString operation =
-        programs.hasField(u"P_OPERATION"_s) ? programs.asString(u"P_OPERATION"_s).trimmed() : QString();
-    return operation.isEmpty() ? part : u"%1 OP %2"_s.arg(part, operation);
+    return ProgramCode::text(programs.asString(u"P_PART_NUMBER"_s),
+                             programs.hasField(u"P_OPERATION"_s) ? programs.asString(u"P_OPERATION"_s) : QString());
 }
 
 QString KitCommandSummary::gageName(const QString& suffix, int gageId)

@@ -98,6 +98,9 @@ private slots:
 
     void locatePartNumber_data();
     void locatePartNumber();
+    void locateScannedProgramCode_data();
+    void locateScannedProgramCode();
+    void scansFollowEachOther();
     void groupByBoxTogglesMasterOnly();
     void resetGroups();
     void resetColumns_data();
@@ -516,6 +519,56 @@ void TestMainWindow::locatePartNumber()
     QCOMPARE(f.currentProgram(), expected);
     // The kit grid follows the program found.
     QCOMPARE(form.dataStore().kitLines()->asInteger(QStringLiteral("S_ID")), expected);
+}
+
+void TestMainWindow::locateScannedProgramCode_data()
+{
+    QTest::addColumn<QString>("scanned");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<QString>("answer");
+    // Programs 1 and 2 share the part number AB-100 (OP 10 and OP 20); program 3 is current before.
+    QTest::newRow("code of the second operation") << "AB-100 OP 20" << 2 << "Located AB-100 OP 20";
+    QTest::newRow("any letter case, blanks around") << " ab-100 op 20 " << 2 << "Located AB-100 OP 20";
+    QTest::newRow("part number alone: first operation") << "AB-100" << 1 << "Located AB-100 OP 10";
+    QTest::newRow("operation without a kit") << "AB-100 OP 30" << 3 << "No part program 'AB-100 OP 30' with a kit";
+}
+
+void TestMainWindow::locateScannedProgramCode()
+{
+    QFETCH(QString, scanned);
+    QFETCH(int, expected);
+    QFETCH(QString, answer);
+    MainWindowFixture f;
+    QVERIFY(f.create());
+    QVERIFY(f.db.exec(test::TestDatabases::Database::PartPrograms,
+                      QStringLiteral("update programs set P_PART_NUMBER = 'AB-100' where P_ID in (1, 2)")));
+    TForm1& form = f.open();
+    QVERIFY(f.programs().locate(QStringLiteral("P_ID"), 3));
+    // A scanner types the code and Enter into the box.
+    QLineEdit* box = form.ui().AdvEditBtn1;
+    box->setFocus();
+    QTest::keyClicks(box, scanned);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(f.currentProgram(), expected);
+    QCOMPARE(form.dataStore().kitLines()->asInteger(QStringLiteral("S_ID")), expected);
+    QCOMPARE(form.statusBar()->currentMessage(), answer);
+}
+
+void TestMainWindow::scansFollowEachOther()
+{
+    MainWindowFixture f;
+    QVERIFY(f.create());
+    TForm1& form = f.open();
+    QLineEdit* box = form.ui().AdvEditBtn1;
+    box->setFocus();
+    // The second scan replaces the first in the box instead of being added to it.
+    const QList<std::pair<QString, int>> scans{{QStringLiteral("100-300 OP 20"), 2}, {QStringLiteral("050-100 OP 10"), 3}};
+    for (const auto& [code, id] : scans) {
+        QTest::keyClicks(box, code);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(box->text(), code);
+        QCOMPARE(f.currentProgram(), id);
+    }
 }
 
 void TestMainWindow::groupByBoxTogglesMasterOnly()

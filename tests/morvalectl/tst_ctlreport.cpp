@@ -1,6 +1,7 @@
 // "morvalectl report" as a user runs it: the starter reports that make-demo writes, run into PDFs on a small
-// demo of each back end and read back as text (pdftotext, poppler-utils) against counts made with SQL; and
-// the exit status and message of every way a report run can fail.
+// demo of each back end and read back as text (pdftotext, poppler-utils) against counts made with SQL, and
+// their barcodes read back by a scanner's decoder (pages rasterised by pdftoppm, read by zbarimg of
+// zbar-tools) against the rows; and the exit status and message of every way a report run can fail.
 #include "TestDatabases.h"
 #include "data/DbConnection.h"
 #include "data/KitStatusText.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QImage>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -134,6 +136,44 @@ int pages(const QString& text)
     return int(text.count(QLatin1Char('\f')));
 }
 
+// The codes of one symbology zbarimg reads on the pages of a PDF rasterised at 300 dpi ("CODE-128:...",
+// "QR-Code:..."), sorted. With cells (millimetres on the page) each cell is scanned on its own, as a scanner
+// reads one label at a time (zbarimg misses some of many QR Codes on one page).
+QStringList scannedCodes(const QString& pdf, const QString& symbology, const QList<QRectF>& cells = {})
+{
+    QTemporaryDir dir;
+    QProcess raster;
+    constexpr int kDpi = 300;
+    raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"),
+                                              QStringLiteral("-png"), pdf, dir.filePath(QStringLiteral("page"))});
+    if (!raster.waitForFinished(300000) || raster.exitCode() != 0)
+        return {QStringLiteral("(pdftoppm from poppler-utils failed on %1)").arg(pdf)};
+    QStringList arguments{QStringLiteral("-q"), QStringLiteral("-Sdisable"), symbology + QStringLiteral(".enable")};
+    for (const QString& page : QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name)) {
+        if (cells.isEmpty()) {
+            arguments << dir.filePath(page);
+            continue;
+        }
+        const QImage image(dir.filePath(page));
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            const QRectF& mm = cells[i];
+            const double dots = kDpi / 25.4;
+            const QString cell = dir.filePath(QStringLiteral("cell-%1-%2.png").arg(page).arg(i));
+            const QRect pixels(int(mm.left() * dots), int(mm.top() * dots), int(mm.width() * dots),
+                               int(mm.height() * dots));
+            image.copy(pixels).save(cell);
+            arguments << cell;
+        }
+    }
+    QProcess scan;
+    scan.start(QStringLiteral("zbarimg"), arguments);
+    if (!scan.waitForFinished(300000))
+        return {QStringLiteral("(zbarimg from zbar-tools did not run)")};
+    QStringList codes = QString::fromUtf8(scan.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    codes.sort();
+    return codes;
+}
+
 } // namespace
 
 class tst_CtlReport : public QObject
@@ -142,6 +182,8 @@ class tst_CtlReport : public QObject
 private slots:
     void starterReports_data() { test::addBackendRows(); }
     void starterReports();
+    void barcodesScanBack_data() { test::addBackendRows(); }
+    void barcodesScanBack();
     void failures_data();
     void failures();
 };
@@ -152,7 +194,7 @@ void tst_CtlReport::starterReports()
     CtlDemo demo;
     QVERIFY2(demo.make(backend), qPrintable(demo.error()));
     for (const QString& name : {QStringLiteral("Kit Sheet.qr2"), QStringLiteral("Gages Out by Machine.qr2"),
-                                QStringLiteral("Gage Library.qr2")})
+                                QStringLiteral("Gage Library.qr2"), QStringLiteral("Gage Labels.qr2")})
         QVERIFY2(QFile::exists(demo.file(name)), qPrintable(name));
 
     // Kit Sheet: the kit of the program with the most lines, its lines numbered in order.
@@ -237,6 +279,62 @@ void tst_CtlReport::starterReports()
     }
     QCOMPARE(statusWords, gages);
     QVERIFY(pages(text) >= gages / 50);
+}
+
+void tst_CtlReport::barcodesScanBack()
+{
+    QFETCH(QString, backend);
+    CtlDemo demo;
+    QVERIFY2(demo.make(backend), qPrintable(demo.error()));
+    QVERIFY(QFile::exists(demo.file(QStringLiteral("Gage Labels.qr2"))));
+
+    // Kit Sheet of the biggest kit: the program's code (part number and operation, as Locate Part # finds
+    // it), and each kit line's serial and suffix.
+    const QString kitTable = DemoSchema::kitLineTable(test::backendFromTag(backend));
+    const int program = demo.rows(false, QStringLiteral(
+        "select S_ID from %1 group by S_ID order by count(*) desc, S_ID").arg(kitTable)).first().first().toInt();
+    const QVariantList head = demo.rows(false, QStringLiteral(
+        "select P_PART_NUMBER, P_OPERATION from programs where P_ID = %1").arg(program)).first();
+    QStringList expected{
+        QStringLiteral("CODE-128:%1 OP %2").arg(head[0].toString().trimmed(), head[1].toString().trimmed())};
+    for (const QVariantList& line : demo.rows(false, QStringLiteral(
+             "select GageSN, Suffix from %1 where S_ID = %2").arg(kitTable).arg(program))) {
+        const QString suffix = line[1].toString().trimmed();
+        expected << QStringLiteral("CODE-128:") + line[0].toString().trimmed()
+                        + (suffix.isEmpty() ? QString() : QLatin1Char(' ') + suffix);
+    }
+    expected.sort();
+    QVERIFY(expected.size() > 10);
+    const QString kit = demo.file(QStringLiteral("kit.pdf"));
+    Run run = demo.report({QStringLiteral("Kit Sheet.qr2"), QStringLiteral("--pdf"), kit, QStringLiteral("--program"),
+                           QString::number(program)});
+    QVERIFY2(run.exit == 0, qPrintable(run.err));
+    QVERIFY2(!run.err.contains(QStringLiteral("Warning")), qPrintable(run.err));
+    QCOMPARE(scannedCodes(kit, QStringLiteral("-Scode128")), expected);
+
+    // Gage Labels: a label with the QR Code of its serial for every library gage.
+    expected.clear();
+    const QString library = DemoSchema::libraryTable(test::backendFromTag(backend));
+    for (const QVariantList& gage : demo.rows(true, QStringLiteral("select GageSN from %1").arg(library)))
+        expected << QStringLiteral("QR-Code:") + gage[0].toString().trimmed();
+    expected.sort();
+    const QString labels = demo.file(QStringLiteral("labels.pdf"));
+    run = demo.report({QStringLiteral("Gage Labels.qr2"), QStringLiteral("--pdf"), labels});
+    QVERIFY2(run.exit == 0, qPrintable(run.err));
+    const qsizetype sheets = (expected.size() + 20) / 21;
+    QVERIFY2(run.err.contains(QStringLiteral("Wrote %1 page(s)").arg(sheets)), qPrintable(run.err));
+    ReportDefinition sheet;
+    QVERIFY(ReportFile::load(demo.file(QStringLiteral("Gage Labels.qr2")), &sheet, nullptr));
+    QList<QRectF> cells;
+    for (int i = 0; i < sheet.labels.perPage(); ++i)
+        cells << sheet.labels.cell(i, sheet.margins);
+    QCOMPARE(scannedCodes(labels, QStringLiteral("-Sqrcode"), cells), expected);
+    // The codes are vectors: the labels' PDF holds no picture at all.
+    QProcess images;
+    images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), labels});
+    QVERIFY(images.waitForFinished(60000));
+    const QStringList listed = QString::fromUtf8(images.readAllStandardOutput()).trimmed().split(QLatin1Char('\n'));
+    QCOMPARE(listed.size(), 2); // the heading's two lines only
 }
 
 void tst_CtlReport::failures_data()

@@ -183,7 +183,7 @@ void TestPackage::fileList()
     for (int size : kIconSizes)
         expected << QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/morvale.png").arg(size);
     const QStringList reports = QDir(m_source + QStringLiteral("/share/reports")).entryList({QStringLiteral("*.qr2")});
-    QCOMPARE(reports.size(), 3);
+    QCOMPARE(reports.size(), 4);
     for (const QString& report : reports)
         expected << QStringLiteral("usr/share/morvale/reports/") + report;
     expected.sort();
@@ -534,7 +534,7 @@ void TestFirstStart::saveCreatesTheFolderAndTheNextStartFindsIt()
 
     const QString dataDir = QDir::homePath() + QStringLiteral("/.local/share/Velmora/Morvale/");
     const QStringList starters = QDir(share + QStringLiteral("/reports")).entryList({QStringLiteral("*.qr2")}, QDir::Files);
-    QCOMPARE(starters.size(), 3);
+    QCOMPARE(starters.size(), 4);
     {
         Program program;
         StartUp startUp(program);

@@ -3,11 +3,11 @@
 //
 // With a demo folder as the second argument (made by "morvalectl make-demo DIR"), it shows the starter
 // reports there instead: the preview of each (report-preview-kit-sheet.png, report-preview-gages-out.png,
-// report-preview-gage-library.png), the designer with the query of "Gages Out by Machine" open and
-// tested (report-designer-query.png, the whole screen, since the query box is a window of its own), and the
-// designer on "Kit Sheet": the whole page with the grid (report-designer-whole-page.png), and three
-// sign-off lines placed roughly (report-designer-before-align.png), then lined up on their left edges, given
-// one width and spaced evenly down (report-designer-aligned.png).
+// report-preview-gage-library.png, report-preview-gage-labels.png), the designer with the query of "Gages
+// Out by Machine" open and tested (report-designer-query.png, the whole screen, since the query box is a
+// window of its own), and the designer on "Kit Sheet": the whole page with the grid
+// (report-designer-whole-page.png), and three sign-off lines placed roughly (report-designer-before-align.png),
+// then lined up on their left edges, given one width and spaced evenly down (report-designer-aligned.png).
 #include "RecordingPrompt.h"
 #include "ReportFixture.h"
 #include "TestDatabases.h"
@@ -131,7 +131,8 @@ int starterReports(const QString& folder, const QString& demo)
     BandReportEngine engine(&store, config, dataDir, &owner);
     const QList<QPair<QString, QString>> shots{{QStringLiteral("Kit Sheet.qr2"), QStringLiteral("kit-sheet")},
                                               {QStringLiteral("Gages Out by Machine.qr2"), QStringLiteral("gages-out")},
-                                              {QStringLiteral("Gage Library.qr2"), QStringLiteral("gage-library")}};
+                                              {QStringLiteral("Gage Library.qr2"), QStringLiteral("gage-library")},
+                                              {QStringLiteral("Gage Labels.qr2"), QStringLiteral("gage-labels")}};
     for (const auto& [report, name] : shots) {
         if (!engine.preview(report))
             return 1;

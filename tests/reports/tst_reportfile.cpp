@@ -49,7 +49,16 @@ void tst_ReportFile::roundTripKeepsEveryKindOfElement()
     date.italic = true;
     date.alignment = Qt::AlignHCenter;
     ReportElement text = textElement(QStringLiteral("Größe \"quoted\"\nsecond line"), QRectF(0, 24, 50, 5));
-    header.elements << picture << fieldPicture << box << vertical << date << text;
+    ReportElement code;
+    code.kind = ReportElement::Kind::Barcode;
+    code.expression = QStringLiteral("TRIM(GageSN) + ' ' + Suffix");
+    code.symbology = ReportElement::Symbology::DataMatrix;
+    code.showText = false;
+    code.fontSize = 7;
+    code.alignment = Qt::AlignRight;
+    code.rect = QRectF(150, 2, 20, 20);
+    header.elements << picture << fieldPicture << box << vertical << date << text << code;
+    report.labels = LabelSheet{2, 3, 100, 50, 5, 4.5};
 
     ReportDefinition read;
     QString error;
@@ -58,6 +67,9 @@ void tst_ReportFile::roundTripKeepsEveryKindOfElement()
 
     const QJsonObject root = QJsonDocument::fromJson(ReportFile::toJson(report)).object();
     QCOMPARE(root.value(QStringLiteral("version")).toInt(), ReportFile::kVersion);
+    // Without barcodes and labels a report stays of version 2, which older programs read.
+    const QJsonObject plain = QJsonDocument::fromJson(ReportFile::toJson(kitReport())).object();
+    QCOMPARE(plain.value(QStringLiteral("version")).toInt(), 2);
 }
 
 void tst_ReportFile::roundTripKeepsDatasetsGroupsAndScripts()
@@ -144,7 +156,7 @@ void tst_ReportFile::refusesWhatItDoesNotUnderstand_data()
     QTest::newRow("not json") << QByteArray("QR2\x01\x02 binary");
     QTest::newRow("empty file") << QByteArray();
     QTest::newRow("json of another kind") << QByteArray(R"({"name": "x"})");
-    QTest::newRow("later version") << QByteArray(R"({"format": "Morvale report", "version": 3, "bands": []})");
+    QTest::newRow("later version") << QByteArray(R"({"format": "Morvale report", "version": 4, "bands": []})");
     QTest::newRow("version as text") << QByteArray(R"({"format": "Morvale report", "version": "1"})");
     QTest::newRow("unknown page size") << QByteArray(
         R"({"format": "Morvale report", "version": 1, "page": {"size": "Napkin"}, "bands": []})");
@@ -187,6 +199,20 @@ void tst_ReportFile::refusesWhatItDoesNotUnderstand_data()
         [{"type": "text", "text": "a"}]}]})";
     QTest::newRow("unknown system value") << head + R"("bands": [{"type": "detail", "height": 5, "elements":
         [{"type": "system", "value": "pageCount", "x": 0, "y": 0, "width": 1, "height": 1}]}]})";
+    const QByteArray head3 = R"({"format": "Morvale report", "version": 3, "page": {"size": "A4"}, )";
+    QTest::newRow("unknown barcode symbology") << head3 + R"("bands": [{"type": "detail", "height": 5, "elements":
+        [{"type": "barcode", "expression": "GageSN", "symbology": "pdf417", "x": 0, "y": 0, "width": 9, "height": 9}]}]})";
+    QTest::newRow("labels wider than the paper") << head3 + R"("labels": {"across": 4, "down": 2, "width": 51,
+        "height": 30}, "bands": []})";
+    QTest::newRow("labels taller than the paper") << head3 + R"("labels": {"across": 1, "down": 10, "width": 50,
+        "height": 30}, "bands": []})";
+    QTest::newRow("labels across as a fraction") << head3 + R"("labels": {"across": 2.5, "down": 2, "width": 50,
+        "height": 30}, "bands": []})";
+    QTest::newRow("no labels across") << head3 + R"("labels": {"across": 0, "down": 2, "width": 50, "height": 30},
+        "bands": []})";
+    QTest::newRow("labels across below none") << head3 + R"("labels": {"across": -1, "down": 2, "width": 50,
+        "height": 30}, "bands": []})";
+    QTest::newRow("labels without a size") << head3 + R"("labels": {"across": 2, "down": 2}, "bands": []})";
     QTest::newRow("margins fill the page") << QByteArray(
         R"({"format": "Morvale report", "version": 1, "page": {"size": "A4",
             "margins": {"left": 150, "right": 150}}, "bands": []})");

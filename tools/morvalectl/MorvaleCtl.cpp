@@ -21,6 +21,7 @@
 #include "demo/DemoPictures.h"
 #include "demo/DemoReports.h"
 #include "demo/DemoWriter.h"
+#include "reports/BarcodeProblems.h"
 #include "reports/PdfFile.h"
 #include "reports/ReportDefinition.h"
 #include "reports/ReportError.h"
@@ -154,7 +155,7 @@ QString MorvaleCtl::usage()
         "      DIR/Morvale.ini selecting it. The databases are the files DIR/Corveth.mdb and DIR/gages.mdb,\n"
         "      or with --server the databases corveth and gages on that MySQL/MariaDB server. Existing\n"
         "      databases are kept unless --replace is given. The starter reports (Kit Sheet, Gages Out by\n"
-        "      Machine, Gage Library) are written into DIR unless files of their names are there.\n"
+        "      Machine, Gage Library, Gage Labels) are written into DIR unless files of their names are there.\n"
         "\n"
         "Coming from Access:\n"
         "  convert-access SOURCE TARGET [--replace]\n"
@@ -742,8 +743,9 @@ void MorvaleCtl::runReport()
     }
     const QString out = m_options.value(QStringLiteral("pdf"));
     PdfFile pdf(out, report, QFileInfo(path).completeBaseName());
+    BarcodeProblems codes(report, &pdf);
     try {
-        ReportJob(m_store.get(), *m_config, m_dataDir).run(report, pdf);
+        ReportJob(m_store.get(), *m_config, m_dataDir).run(report, codes);
     } catch (const ReportError& failure) {
         // A database that refuses the report's data is a database error; anything else is the report's.
         throw CtlFailure(failure.reason() == ReportError::Reason::Data ? CtlExit::Database : CtlExit::Refused,
@@ -754,6 +756,8 @@ void MorvaleCtl::runReport()
     }
     m_err << QStringLiteral("Wrote %1 page(s) of %2 to %3.").arg(pdf.pageCount()).arg(QFileInfo(path).fileName(), out)
           << Qt::endl;
+    for (const QString& line : codes.lines())
+        m_err << QStringLiteral("Warning: ") << line << Qt::endl;
 }
 
 void MorvaleCtl::check()

@@ -20,7 +20,7 @@ namespace morvale {
 QStringList DemoReports::fileNames()
 {
     return {QStringLiteral("Kit Sheet.qr2"), QStringLiteral("Gages Out by Machine.qr2"),
-            QStringLiteral("Gage Library.qr2")};
+            QStringLiteral("Gage Library.qr2"), QStringLiteral("Gage Labels.qr2")};
 }
 
 void DemoReports::write(const QString& folder, QStringList* kept)

@@ -6,7 +6,8 @@
 namespace morvale {
 
 // The starter reports that come with Morvale (the files of share/reports, built into the program): a kit
-// sheet of the current part program, the gages out by machine, and the gage library.
+// sheet of the current part program with barcodes to scan, the gages out by machine, the gage library, and
+// a label with a QR Code for every library gage.
 class DemoReports final
 {
 public:
