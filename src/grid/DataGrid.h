@@ -3,6 +3,7 @@
 #include "data/Dataset.h"
 #include "grid/GridColumn.h"
 #include "grid/GridFilter.h"
+#include "grid/GridState.h"
 
 #include <QPointer>
 #include <QString>
@@ -37,6 +38,11 @@ class RowIndicator;
 //
 // Columns are addressed by component name, without regard to case; the column index in the layout sense
 // (Index) is the position among all the view's columns, hidden ones included.
+//
+// The column layout, sorting and grouping live in a GridState and the filter choices in a GridFilterState;
+// the grid shows them in its header, rows, group-by box and filter row and keeps them in step with what
+// the user does there. Its code is split by subject: DataGrid.cpp (design, dataset, current row),
+// DataGridColumns.cpp, DataGridSorting.cpp, DataGridGrouping.cpp and DataGridFilter.cpp.
 class DataGrid final : public QWidget
 {
     Q_OBJECT
@@ -135,12 +141,18 @@ public:
     // A note that the rows are narrowed by something other than this grid's filter (a search), shown in
     // the strip until cleared, until the grid hands on a condition, or until the strip's button.
     void setFilterNote(const QString& note);
-    const QString& filterNote() const { return m_filterNote; }
+    const QString& filterNote() const { return m_filter->state().note(); }
     GridFilterStrip* filterStrip() const { return m_filterStrip; }
 
     // Many layout changes as one: sorting and grouping are applied once at the end.
     void beginLayoutUpdate();
     void endLayoutUpdate();
+
+    // The whole column layout, sorting and grouping, and the group-by box's visibility.
+    const GridState& layoutState() const { return m_state; }
+    // Shows a layout; columns it has beyond the grid's are added empty and unbound. Its other columns
+    // must be the grid's, in the same logical order (a state read from layoutState and changed).
+    void applyLayoutState(const GridState& state);
 
     GridTreeView* view() const { return m_view; }
     GridHeaderView* header() const { return m_header; }
@@ -162,15 +174,16 @@ signals:
     void rowContextMenuRequested(const QPoint& globalPos);
 
 private:
-    struct ColumnState
-    {
-        int width = 64;
-        SortOrder sortOrder = SortOrder::None;
-        bool wasVisibleBeforeGrouping = true;
-    };
-
+    void connectHeader();
+    void connectFilter();
+    void connectGroupByBox();
     int requireColumn(const QString& componentName) const;
+    QStringList componentNamesOf(const QVector<int>& logicalIndexes) const;
     int defaultWidth(const GridColumn& column) const;
+    void appendUnboundColumn(const QString& componentName, int width);
+    void showOrderInHeader();
+    void moveHeaderSection(int logicalIndex);
+    void showColumnInHeader(int logicalIndex, bool visible);
     void applyKeys();
     void updateHeaderStates();
     void updateGroupByBox();
@@ -188,7 +201,6 @@ private:
     void onRowContextMenu(const QPoint& pos);
     bool overGroupByBox(const QPoint& globalPos) const;
     bool overHeader(const QPoint& globalPos) const;
-    int visibleColumnCount() const;
 
     DatasetModel* m_model = nullptr;
     GridViewModel* m_viewModel = nullptr;
@@ -198,13 +210,11 @@ private:
     RowIndicator* m_rowIndicator = nullptr;
     GridFilter* m_filter = nullptr;
     GridFilterStrip* m_filterStrip = nullptr;
-    QString m_filterNote;
     QPointer<Dataset> m_dataset;
-    QVector<ColumnState> m_states; // by logical index
-    QVector<int> m_sortColumns;    // logical indexes in sort order
-    QVector<int> m_groupColumns;   // logical indexes in level order
+    GridState m_state;
     bool m_groupingAllowed = true;
     bool m_syncing = false;
+    bool m_movingSections = false; // the header is being brought to the state's order
     int m_updateDepth = 0;
     bool m_keysPending = false;
     bool m_groupRowCurrent = false;

@@ -34,29 +34,32 @@ GridFilter::~GridFilter() = default;
 void GridFilter::resetColumns(int count)
 {
     m_timer.stop();
-    m_columns = QVector<ColumnFilter>(count);
-    for (int i = 0; i < count; ++i)
-        m_header->setFilterText(i, QString());
-    m_lastCondition.clear();
-    m_lastDescription.clear();
+    m_state.resetColumns(count);
+    clearFilterRow();
     emit stateChanged();
 }
 
 void GridFilter::appendColumn()
 {
-    m_columns.append(ColumnFilter{});
+    m_state.appendColumn();
+}
+
+void GridFilter::clearFilterRow()
+{
+    for (int i = 0; i < m_state.columnCount(); ++i)
+        m_header->setFilterText(i, QString());
 }
 
 QString GridFilter::entry(int column) const
 {
-    return valid(column) ? m_columns.at(column).entry : QString();
+    return m_state.entry(column);
 }
 
 void GridFilter::setEntry(int column, const QString& text)
 {
     if (!valid(column))
         return;
-    m_columns[column].entry = text;
+    m_state.setEntry(column, text);
     m_header->setFilterText(column, text);
     emit stateChanged();
     applyNow();
@@ -66,37 +69,34 @@ void GridFilter::entryEdited(int column, const QString& text)
 {
     if (!valid(column))
         return;
-    m_columns[column].entry = text;
+    m_state.setEntry(column, text);
     emit stateChanged();
     m_timer.start();
 }
 
 bool GridFilter::hasDropDown(int column) const
 {
-    return valid(column) && m_columns.at(column).dropDownSet;
+    return m_state.hasDropDown(column);
 }
 
 GridFilter::DropDownItem GridFilter::dropDown(int column) const
 {
-    return valid(column) ? m_columns.at(column).dropDown : DropDownItem{};
+    return m_state.dropDown(column);
 }
 
 void GridFilter::setDropDown(int column, const DropDownItem& item)
 {
     if (!valid(column))
         return;
-    m_columns[column].dropDownSet = true;
-    m_columns[column].dropDown = item;
+    m_state.setDropDown(column, item);
     emit stateChanged();
     applyNow();
 }
 
 void GridFilter::clearDropDown(int column)
 {
-    if (!hasDropDown(column))
+    if (!m_state.clearDropDown(column))
         return;
-    m_columns[column].dropDownSet = false;
-    m_columns[column].dropDown = DropDownItem{};
     emit stateChanged();
     applyNow();
 }
@@ -144,73 +144,51 @@ QMenu* GridFilter::createDropDownMenu(int column, QWidget* parent)
     return menu;
 }
 
-bool GridFilter::counts(int column) const
+QVector<GridFilterState::Field> GridFilter::fields() const
 {
-    const GridColumn& c = m_model->column(column);
-    const ColumnFilter& f = m_columns.at(column);
-    if (c.fieldName.isEmpty() || (f.entry.trimmed().isEmpty() && !f.dropDownSet))
-        return false;
     // Only fields the grid was designed with, and none the open dataset lacks.
     const Dataset* dataset = m_model->dataset();
-    return !(dataset && dataset->isActive() && !dataset->hasField(c.fieldName));
+    const bool open = dataset && dataset->isActive();
+    QVector<GridFilterState::Field> fields;
+    fields.reserve(m_state.columnCount());
+    for (int l = 0; l < m_state.columnCount(); ++l) {
+        const GridColumn& c = m_model->column(l);
+        fields << GridFilterState::Field{c.fieldName, c.listName(), m_model->fieldKind(l), c.statusItems,
+                                         !(open && !c.fieldName.isEmpty() && !dataset->hasField(c.fieldName))};
+    }
+    return fields;
 }
 
 QString GridFilter::condition() const
 {
-    QStringList parts;
-    for (int l = 0; l < m_columns.size(); ++l) {
-        if (!counts(l))
-            continue;
-        const GridColumn& c = m_model->column(l);
-        const ColumnFilter& f = m_columns.at(l);
-        const auto kind = m_model->fieldKind(l);
-        parts << GridFilterCondition::entryCondition(c.fieldName, kind, c.statusItems, f.entry);
-        if (f.dropDownSet) {
-            const auto dropKind = f.dropDown.blanks ? kind : GridFilterCondition::kindOf(f.dropDown.value);
-            parts << GridFilterCondition::valueCondition(c.fieldName, dropKind, f.dropDown.value);
-        }
-    }
-    return GridFilterCondition::join(parts);
+    return m_state.condition(fields());
 }
 
 QString GridFilter::description() const
 {
-    return m_lastDescription;
+    return m_state.descriptionGiven();
 }
 
 void GridFilter::applyNow()
 {
     m_timer.stop();
-    const QString given = condition();
-    if (given == m_lastCondition)
-        return;
-    QStringList words;
-    for (int l = 0; l < m_columns.size(); ++l) {
-        if (!counts(l))
-            continue;
-        const GridColumn& c = m_model->column(l);
-        const ColumnFilter& f = m_columns.at(l);
-        const QString entry = GridFilterCondition::entryDescription(c.listName(), m_model->fieldKind(l),
-                                                                    c.isStatusColumn(), f.entry);
-        if (!entry.isEmpty())
-            words << entry;
-        if (f.dropDownSet)
-            words << QStringLiteral("%1: %2").arg(c.listName(), f.dropDown.text);
-    }
-    m_lastCondition = given;
-    m_lastDescription = given.isEmpty() ? QString() : words.join(QStringLiteral("; "));
-    emit conditionChanged(given);
+    if (m_state.give(fields()))
+        emit conditionChanged(m_state.conditionGiven());
 }
 
 void GridFilter::clear()
 {
     m_timer.stop();
-    for (int l = 0; l < m_columns.size(); ++l) {
-        m_columns[l] = ColumnFilter{};
-        m_header->setFilterText(l, QString());
-    }
-    m_lastCondition.clear();
-    m_lastDescription.clear();
+    m_state.clear();
+    clearFilterRow();
+    emit stateChanged();
+}
+
+void GridFilter::showAll()
+{
+    m_timer.stop();
+    m_state.showAll();
+    clearFilterRow();
     emit stateChanged();
 }
 

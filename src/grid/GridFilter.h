@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grid/GridFilterState.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -14,21 +16,14 @@ namespace morvale {
 class DatasetModel;
 class GridHeaderView;
 
-// The filter of a DataGrid: per column the filter row's entry and the drop-down choice, the one SQL
-// condition they make together, and the same in words. It never filters rows: the condition is handed on
-// through conditionChanged, and the grid's owner reloads the dataset with it. Columns are addressed by
-// logical index.
+// The filter of a DataGrid: keeps its GridFilterState in step with the filter row and the drop-downs, waits
+// for typing to pause, and hands the condition on. It never filters rows: the condition is handed on through
+// conditionChanged, and the grid's owner reloads the dataset with it. Columns are addressed by logical index.
 class GridFilter final : public QObject
 {
     Q_OBJECT
 public:
-    // A value offered by a filter drop-down.
-    struct DropDownItem
-    {
-        QString text;
-        QVariant value;      // null for the blanks
-        bool blanks = false; // "(Blanks)": rows without a value
-    };
+    using DropDownItem = GridFilterState::DropDownItem;
 
     static constexpr int DelayMs = 400;
 
@@ -57,7 +52,7 @@ public:
     // The whole filter as one condition for a WHERE clause; empty when nothing filters.
     QString condition() const;
     // The last condition given; what the dataset was reloaded with.
-    const QString& conditionInForce() const { return m_lastCondition; }
+    const QString& conditionInForce() const { return m_state.conditionGiven(); }
     // The conditions in force in words, in the columns' designed order ("Part # begins with 100; Machine:
     // M1"); empty when none is.
     QString description() const;
@@ -67,6 +62,11 @@ public:
     // Drops every entry and choice, also from the filter row, without giving anything: the owner reloads
     // the dataset without a condition itself.
     void clear();
+    // Clears as clear() does and drops the note too.
+    void showAll();
+
+    const GridFilterState& state() const { return m_state; }
+    void setNote(const QString& note) { m_state.setNote(note); }
 
 signals:
     void conditionChanged(const QString& condition);
@@ -74,23 +74,15 @@ signals:
     void stateChanged();
 
 private:
-    struct ColumnFilter
-    {
-        QString entry;
-        bool dropDownSet = false;
-        DropDownItem dropDown;
-    };
-
-    bool valid(int column) const { return column >= 0 && column < m_columns.size(); }
-    // Whether a column's conditions go into the condition: a column bound to a field the dataset has.
-    bool counts(int column) const;
+    bool valid(int column) const { return m_state.isValid(column); }
+    // The columns as the filter sees them, bound to the open dataset's fields.
+    QVector<GridFilterState::Field> fields() const;
+    void clearFilterRow();
 
     DatasetModel* m_model;
     GridHeaderView* m_header;
-    QVector<ColumnFilter> m_columns;
+    GridFilterState m_state;
     QTimer m_timer;
-    QString m_lastCondition;
-    QString m_lastDescription;
 };
 
 } // namespace morvale

@@ -2,6 +2,7 @@
 
 #include "config/IniFile.h"
 #include "grid/DataGrid.h"
+#include "grid/GridState.h"
 
 #include <QPair>
 #include <QStringList>
@@ -73,7 +74,7 @@ private:
 
 struct Ranked
 {
-    QString column;
+    int column = -1;
     int rank = 0;
     int current = 0;
 };
@@ -90,45 +91,41 @@ QString GridLayoutStore::columnSection(const QString& formName, const QString& v
     return formName + QLatin1Char('.') + viewName + QLatin1Char('/') + columnName + QStringLiteral(": ") + ColumnClass;
 }
 
-void GridLayoutStore::store(const DataGrid& grid, IniFile& ini, const QString& formName)
+void GridLayoutStore::store(const GridState& state, IniFile& ini, const QString& formName, const QString& viewName)
 {
-    const QString view = grid.viewName();
     QList<IniFile::SectionEntries> sections;
-    sections.append({viewSection(formName, view), {
-                                                      {QString(), QString()},
-                                                      {QStringLiteral("Footer"), boolText(false)},
-                                                      {QStringLiteral("GroupByBox"), boolText(grid.isGroupByBoxVisible())},
-                                                      {QStringLiteral("GroupFooters"), QStringLiteral("0")},
-                                                      {QStringLiteral("NewItemRow"), boolText(false)},
-                                                      {QStringLiteral("Version"), QStringLiteral("1")},
-                                                  }});
-    QStringList columns = grid.componentNames();
-    std::stable_sort(columns.begin(), columns.end(),
-                     [&](const QString& a, const QString& b) { return grid.columnIndex(a) < grid.columnIndex(b); });
-    for (const QString& column : std::as_const(columns)) {
-        sections.append({columnSection(formName, view, column),
+    sections.append({viewSection(formName, viewName), {
+                                                          {QString(), QString()},
+                                                          {QStringLiteral("Footer"), boolText(false)},
+                                                          {QStringLiteral("GroupByBox"), boolText(state.isGroupByBoxVisible())},
+                                                          {QStringLiteral("GroupFooters"), QStringLiteral("0")},
+                                                          {QStringLiteral("NewItemRow"), boolText(false)},
+                                                          {QStringLiteral("Version"), QStringLiteral("1")},
+                                                      }});
+    for (int column : state.order()) {
+        const GridColumnState& c = state.column(column);
+        sections.append({columnSection(formName, viewName, c.componentName),
                          {
                              {QString(), QString()},
-                             {QStringLiteral("GroupIndex"), QString::number(grid.groupIndex(column))},
-                             {QStringLiteral("Width"), QString::number(grid.columnWidth(column))},
-                             {QStringLiteral("AlignmentHorz"), QString::number(static_cast<int>(grid.alignmentHorz(column)))},
-                             {QStringLiteral("Index"), QString::number(grid.columnIndex(column))},
-                             {QStringLiteral("Visible"), boolText(grid.isColumnVisible(column))},
-                             {QStringLiteral("SortOrder"), sortOrderWord(grid.sortOrder(column))},
-                             {QStringLiteral("SortIndex"), QString::number(grid.sortIndex(column))},
-                             {QStringLiteral("WasVisibleBeforeGrouping"), boolText(grid.wasVisibleBeforeGrouping(column))},
+                             {QStringLiteral("GroupIndex"), QString::number(state.groupIndex(column))},
+                             {QStringLiteral("Width"), QString::number(c.width)},
+                             {QStringLiteral("AlignmentHorz"), QString::number(static_cast<int>(c.alignment))},
+                             {QStringLiteral("Index"), QString::number(state.position(column))},
+                             {QStringLiteral("Visible"), boolText(c.visible)},
+                             {QStringLiteral("SortOrder"), sortOrderWord(c.sortOrder)},
+                             {QStringLiteral("SortIndex"), QString::number(state.sortIndex(column))},
+                             {QStringLiteral("WasVisibleBeforeGrouping"), boolText(c.wasVisibleBeforeGrouping)},
                          }});
     }
     // One replacement of the file for the whole view.
     ini.writeSections(sections);
 }
 
-bool GridLayoutStore::restore(DataGrid& grid, const IniFile& ini, const QString& formName)
+bool GridLayoutStore::restore(GridState& state, const IniFile& ini, const QString& formName, const QString& viewName)
 {
     if (!ini.exists())
         return false;
-    const QString view = grid.viewName();
-    const QString prefix = formName + QLatin1Char('.') + view;
+    const QString prefix = formName + QLatin1Char('.') + viewName;
 
     // The view's own section, with or without its class word; the column sections under "<prefix>/".
     QString viewSectionName;
@@ -148,31 +145,31 @@ bool GridLayoutStore::restore(DataGrid& grid, const IniFile& ini, const QString&
     if (viewSectionName.isEmpty() && columnSections.isEmpty())
         return false;
 
-    grid.beginLayoutUpdate();
     if (!viewSectionName.isEmpty()) {
         const SectionReader reader(ini, viewSectionName);
         if (const auto box = reader.value(QStringLiteral("GroupByBox")))
             if (const auto on = readBool(*box))
-                grid.setGroupByBoxVisible(*on);
+                state.setGroupByBoxVisible(*on);
     }
 
     QVector<Ranked> indexes;
     QVector<Ranked> sorts;
     QVector<Ranked> groups;
-    QVector<QPair<QString, bool>> wasVisible; // applied after grouping, which records its own
-    for (const auto& [column, section] : std::as_const(columnSections)) {
-        if (grid.columnOf(column) < 0)
-            grid.addUnboundColumn(column);
+    QVector<QPair<int, bool>> wasVisible; // applied after grouping, which records its own
+    for (const auto& [name, section] : std::as_const(columnSections)) {
+        int column = state.columnOf(name);
+        if (column < 0)
+            column = state.addColumn(name);
         const SectionReader reader(ini, section);
         if (const auto text = reader.value(QStringLiteral("Width")))
             if (const auto width = readInt(*text); width && *width > 0)
-                grid.setColumnWidth(column, std::min(*width, MaxWidth));
+                state.setWidth(column, std::min(*width, MaxWidth));
         if (const auto text = reader.value(QStringLiteral("AlignmentHorz")))
             if (const auto value = readInt(*text); value && *value >= 0 && *value <= 2)
-                grid.setAlignmentHorz(column, static_cast<AlignmentHorz>(*value));
+                state.setAlignment(column, static_cast<AlignmentHorz>(*value));
         if (const auto text = reader.value(QStringLiteral("Visible")))
             if (const auto on = readBool(*text))
-                grid.setColumnVisible(column, *on);
+                state.setVisible(column, *on);
         if (const auto text = reader.value(QStringLiteral("WasVisibleBeforeGrouping")))
             if (const auto on = readBool(*text))
                 wasVisible.append({column, *on});
@@ -190,16 +187,16 @@ bool GridLayoutStore::restore(DataGrid& grid, const IniFile& ini, const QString&
         if (const auto text = reader.value(QStringLiteral("SortIndex")))
             sortIndex = readInt(*text);
         if (order)
-            grid.setSortOrder(column, *order);
-        if (grid.sortOrder(column) != SortOrder::None && sortIndex && *sortIndex >= 0)
-            sorts.append({column, *sortIndex, grid.sortIndex(column)});
+            state.setSortOrder(column, *order);
+        if (state.sortOrder(column) != SortOrder::None && sortIndex && *sortIndex >= 0)
+            sorts.append({column, *sortIndex, state.sortIndex(column)});
 
         if (const auto text = reader.value(QStringLiteral("GroupIndex"))) {
             if (const auto value = readInt(*text)) {
                 if (*value < 0)
-                    grid.setGroupIndex(column, -1);
+                    state.setGroupIndex(column, -1);
                 else
-                    groups.append({column, *value, grid.groupIndex(column)});
+                    groups.append({column, *value, state.groupIndex(column)});
             }
         }
     }
@@ -210,16 +207,29 @@ bool GridLayoutStore::restore(DataGrid& grid, const IniFile& ini, const QString&
     };
     std::stable_sort(indexes.begin(), indexes.end(), byRank);
     for (const Ranked& r : std::as_const(indexes))
-        grid.setColumnIndex(r.column, r.rank);
+        state.moveColumn(r.column, r.rank);
     std::stable_sort(sorts.begin(), sorts.end(), byRank);
     for (const Ranked& r : std::as_const(sorts))
-        grid.setSortIndex(r.column, r.rank);
+        state.setSortIndex(r.column, r.rank);
     std::stable_sort(groups.begin(), groups.end(), byRank);
     for (const Ranked& r : std::as_const(groups))
-        grid.setGroupIndex(r.column, r.rank);
+        state.setGroupIndex(r.column, r.rank);
     for (const auto& [column, on] : std::as_const(wasVisible))
-        grid.setWasVisibleBeforeGrouping(column, on);
-    grid.endLayoutUpdate();
+        state.setWasVisibleBeforeGrouping(column, on);
+    return true;
+}
+
+void GridLayoutStore::store(const DataGrid& grid, IniFile& ini, const QString& formName)
+{
+    store(grid.layoutState(), ini, formName, grid.viewName());
+}
+
+bool GridLayoutStore::restore(DataGrid& grid, const IniFile& ini, const QString& formName)
+{
+    GridState state = grid.layoutState();
+    if (!restore(state, ini, formName, grid.viewName()))
+        return false;
+    grid.applyLayoutState(state);
     return true;
 }
 
