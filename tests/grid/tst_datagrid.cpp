@@ -1,7 +1,6 @@
 // The grid widget with real widgets on the offscreen platform, over the file back end fixture.
 #include "GridFixtures.h"
-#include "RecordingPrompt.h"
-#include "TestDatabases.h"
+#include "GridTestData.h"
 
 #include "data/DataStore.h"
 #include "grid/DataGrid.h"
@@ -99,25 +98,17 @@ private slots:
 private:
     std::unique_ptr<DataGrid> masterGrid(bool byText = true);
 
-    std::unique_ptr<test::TestDatabases> m_db;
-    std::unique_ptr<test::RecordingPrompt> m_prompt;
-    std::unique_ptr<DataStore> m_store;
+    test::GridTestData m_data;
 };
 
 void TestDataGrid::init()
 {
-    m_db = std::make_unique<test::TestDatabases>();
-    QVERIFY2(m_db->create(QStringLiteral("file")), qPrintable(m_db->errorText()));
-    m_prompt = std::make_unique<test::RecordingPrompt>();
-    m_store = std::make_unique<DataStore>();
-    QCOMPARE(m_store->connectBackend(m_db->config(), m_db->userDataDir(), *m_prompt), DataStore::ConnectResult::Connected);
+    m_data.open();
 }
 
 void TestDataGrid::cleanup()
 {
-    m_store.reset();
-    m_prompt.reset();
-    m_db.reset();
+    m_data.close();
 }
 
 std::unique_ptr<DataGrid> TestDataGrid::masterGrid(bool byText)
@@ -125,7 +116,7 @@ std::unique_ptr<DataGrid> TestDataGrid::masterGrid(bool byText)
     auto grid = std::make_unique<DataGrid>(QStringLiteral("cxGrid1"), Master);
     grid->setColumns(test::masterColumns());
     grid->setSortByDisplayText(byText);
-    grid->setDataset(m_store->programs());
+    grid->setDataset(m_data.store->programs());
     grid->resize(900, 400);
     grid->show();
     if (!QTest::qWaitForWindowExposed(grid.get()))
@@ -209,8 +200,8 @@ void TestDataGrid::currentRowFollowsBothWays()
     auto grid = masterGrid();
     DataGrid kit(QStringLiteral("cxGrid2"), QStringLiteral("cxGrid2DBTableView1"));
     kit.setColumns(test::kitColumns());
-    kit.setDataset(m_store->kitLines());
-    Dataset* programs = m_store->programs();
+    kit.setDataset(m_data.store->kitLines());
+    Dataset* programs = m_data.store->programs();
     GridTreeView* view = grid->view();
 
     QCOMPARE(view->currentIndex().row(), 0);
@@ -240,7 +231,7 @@ void TestDataGrid::currentRowFollowsBothWays()
              view->viewport()->mapTo(grid.get(), view->visualRect(view->currentIndex()).topLeft()).y());
 
     // A reload makes the first row current, and the grid shows it.
-    m_store->ReloadProgramList(QStringLiteral("`T_MACHINE` = 'M1'"));
+    m_data.store->ReloadProgramList(QStringLiteral("`T_MACHINE` = 'M1'"));
     QCOMPARE(grid->viewModel()->sourceRow(view->currentIndex()), 0);
 
     // A right click makes the row under the pointer current before the owner's menu opens.
@@ -257,7 +248,7 @@ void TestDataGrid::currentRowFollowsBothWays()
 void TestDataGrid::groupRowCurrentLeavesTheDataset()
 {
     auto grid = masterGrid();
-    Dataset* programs = m_store->programs();
+    Dataset* programs = m_data.store->programs();
     QVERIFY(programs->locate(QStringLiteral("P_PART_NUMBER"), QStringLiteral("100-300"))); // machine M2
     QSignalSpy reports(grid.get(), &DataGrid::groupRowCurrentChanged);
     grid->setGroupIndex(m("T_MACHINE"), 0);
@@ -459,9 +450,9 @@ void TestDataGrid::filterRowIsDebouncedAndKeptWhenHidden()
 
 void TestDataGrid::filterDropDownsListShownValues()
 {
-    QVERIFY(m_db->exec(test::TestDatabases::Database::PartPrograms,
+    QVERIFY(m_data.db->exec(test::TestDatabases::Database::PartPrograms,
                        QStringLiteral("UPDATE programs SET T_MACHINE = NULL WHERE P_ID = 2")));
-    m_store->ReloadProgramList(QString());
+    m_data.store->ReloadProgramList(QString());
     auto grid = masterGrid();
     const auto texts = [&](const QString& column) {
         QStringList list;
@@ -533,12 +524,12 @@ void TestDataGrid::resetGroupsLeavesTheRestAlone()
 void TestDataGrid::rowsAndStatusPictures()
 {
     // Program 3's kit lines: 30 permanent (18), 31 set to 10, which the kit column does not list.
-    QVERIFY(m_db->exec(test::TestDatabases::Database::PartPrograms,
+    QVERIFY(m_data.db->exec(test::TestDatabases::Database::PartPrograms,
                        QStringLiteral("UPDATE gages SET CheckedOut = 10 WHERE S_COUNTER = 31")));
-    m_store->ReopenKitGages(true);
+    m_data.store->ReopenKitGages(true);
     DataGrid kit(QStringLiteral("cxGrid2"), QStringLiteral("cxGrid2DBTableView1"));
     kit.setColumns(test::kitColumns());
-    kit.setDataset(m_store->kitLines());
+    kit.setDataset(m_data.store->kitLines());
     kit.resize(700, 300);
     kit.show();
     QVERIFY(QTest::qWaitForWindowExposed(&kit));

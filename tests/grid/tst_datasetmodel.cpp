@@ -1,8 +1,7 @@
 // The models under a grid: field binding, status picture columns, and that a post repaints one row (or moves
 // it when its sort or group key changed) without ever resetting the model.
 #include "GridFixtures.h"
-#include "RecordingPrompt.h"
-#include "TestDatabases.h"
+#include "GridTestData.h"
 
 #include "data/DataStore.h"
 #include "grid/DatasetModel.h"
@@ -17,6 +16,24 @@
 #include <memory>
 
 using namespace morvale;
+
+namespace {
+
+// The master list's columns over the programs, and its rows as a grid shows them.
+struct MasterRows
+{
+    DatasetModel model;
+    GridViewModel view;
+
+    explicit MasterRows(Dataset* programs)
+    {
+        model.setColumns(test::masterColumns());
+        model.setDataset(programs);
+        view.setSourceModel(&model);
+    }
+};
+
+} // namespace
 
 class TestDatasetModel : public QObject
 {
@@ -35,25 +52,17 @@ private slots:
 private:
     QStringList shownParts(const GridViewModel& view, const QModelIndex& parent = {}) const;
 
-    std::unique_ptr<test::TestDatabases> m_db;
-    std::unique_ptr<test::RecordingPrompt> m_prompt;
-    std::unique_ptr<DataStore> m_store;
+    test::GridTestData m_data;
 };
 
 void TestDatasetModel::init()
 {
-    m_db = std::make_unique<test::TestDatabases>();
-    QVERIFY2(m_db->create(QStringLiteral("file")), qPrintable(m_db->errorText()));
-    m_prompt = std::make_unique<test::RecordingPrompt>();
-    m_store = std::make_unique<DataStore>();
-    QCOMPARE(m_store->connectBackend(m_db->config(), m_db->userDataDir(), *m_prompt), DataStore::ConnectResult::Connected);
+    m_data.open();
 }
 
 void TestDatasetModel::cleanup()
 {
-    m_store.reset();
-    m_prompt.reset();
-    m_db.reset();
+    m_data.close();
 }
 
 QStringList TestDatasetModel::shownParts(const GridViewModel& view, const QModelIndex& parent) const
@@ -71,7 +80,7 @@ void TestDatasetModel::bindsFieldsWithoutCase()
     model.setColumns({test::gridColumn(QStringLiteral("a"), QStringLiteral("p_part_number"), QStringLiteral("Part #")),
                       test::gridColumn(QStringLiteral("b"), QStringLiteral("NO_SUCH_FIELD"), QStringLiteral("Gone")),
                       test::gridColumn(QStringLiteral("c"), QString(), QStringLiteral("Empty"))});
-    model.setDataset(m_store->programs());
+    model.setDataset(m_data.store->programs());
 
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("050-100"));
@@ -112,17 +121,17 @@ void TestDatasetModel::statusColumn()
     QFETCH(int, picture);
 
     // Kit line 30 is the first line of the current program.
-    QVERIFY(m_db->exec(test::TestDatabases::Database::PartPrograms,
+    QVERIFY(m_data.db->exec(test::TestDatabases::Database::PartPrograms,
                        QStringLiteral("UPDATE gages SET CheckedOut = ? WHERE S_COUNTER = 30"), {value}));
-    m_store->ReopenKitGages(true);
-    QCOMPARE(m_store->kitLines()->asInteger(QStringLiteral("S_COUNTER")), 30);
+    m_data.store->ReopenKitGages(true);
+    QCOMPARE(m_data.store->kitLines()->asInteger(QStringLiteral("S_COUNTER")), 30);
 
     GridColumn column = test::gridColumn(QStringLiteral("s"), QStringLiteral("checkedout"), QStringLiteral("Kit"));
     column.statusItems = kitColumn ? test::kitStatusItems() : test::masterStatusItems();
     column.alignmentHorz = AlignmentHorz::Center;
     DatasetModel model;
     model.setColumns({column});
-    model.setDataset(m_store->kitLines());
+    model.setDataset(m_data.store->kitLines());
 
     const QModelIndex cell = model.index(0, 0);
     QVERIFY(!cell.data(Qt::DisplayRole).isValid()); // a picture, never text
@@ -134,12 +143,10 @@ void TestDatasetModel::statusColumn()
 
 void TestDatasetModel::postChangesOneRow()
 {
-    Dataset* programs = m_store->programs();
-    DatasetModel model;
-    model.setColumns(test::masterColumns());
-    model.setDataset(programs);
-    GridViewModel view;
-    view.setSourceModel(&model);
+    Dataset* programs = m_data.store->programs();
+    MasterRows rows(programs);
+    DatasetModel& model = rows.model;
+    GridViewModel& view = rows.view;
     view.setCompareDisplayText(true);
     view.setKeys({}, {{0, SortOrder::Ascending}}); // "AT" by its descriptions
     QAbstractItemModelTester modelTester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -173,12 +180,9 @@ void TestDatasetModel::postChangesOneRow()
 
 void TestDatasetModel::postMovesRowToItsSortedPlace()
 {
-    Dataset* programs = m_store->programs();
-    DatasetModel model;
-    model.setColumns(test::masterColumns());
-    model.setDataset(programs);
-    GridViewModel view;
-    view.setSourceModel(&model);
+    Dataset* programs = m_data.store->programs();
+    MasterRows rows(programs);
+    GridViewModel& view = rows.view;
     view.setCompareDisplayText(true);
     view.setKeys({}, {{0, SortOrder::Ascending}, {1, SortOrder::Descending}});
     QAbstractItemModelTester viewTester(&view, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -201,12 +205,9 @@ void TestDatasetModel::postMovesRowToItsSortedPlace()
 
 void TestDatasetModel::postMovesRowBetweenGroups()
 {
-    Dataset* programs = m_store->programs();
-    DatasetModel model;
-    model.setColumns(test::masterColumns());
-    model.setDataset(programs);
-    GridViewModel view;
-    view.setSourceModel(&model);
+    Dataset* programs = m_data.store->programs();
+    MasterRows rows(programs);
+    GridViewModel& view = rows.view;
     view.setKeys({{4, SortOrder::Ascending}}, {{1, SortOrder::Ascending}}); // by machine, then part number
     QAbstractItemModelTester viewTester(&view, QAbstractItemModelTester::FailureReportingMode::QtTest);
 
@@ -244,12 +245,12 @@ void TestDatasetModel::reloadAndClose()
 {
     DatasetModel model;
     model.setColumns(test::masterColumns());
-    model.setDataset(m_store->programs());
+    model.setDataset(m_data.store->programs());
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
-    m_store->ReloadProgramList(QStringLiteral("`T_MACHINE` = 'M1'"));
+    m_data.store->ReloadProgramList(QStringLiteral("`T_MACHINE` = 'M1'"));
     QCOMPARE(model.rowCount(), 2);
     QVERIFY(resets.size() >= 1);
-    m_store->programs()->close();
+    m_data.store->programs()->close();
     QCOMPARE(model.rowCount(), 0);
     QCOMPARE(model.index(0, 0).data(), QVariant());
 }

@@ -76,56 +76,65 @@ void TestGridFilter::entryCondition_data()
     const QString part = QStringLiteral("P_PART_NUMBER");
     const QString id = QStringLiteral("P_ID");
     const QString at = QStringLiteral("P_CHECKED_OUT");
+    const auto row = [](const char* name, const QString& field, int kind, bool status, const QString& entry,
+                        const char* expected) {
+        QTest::newRow(name) << field << kind << status << entry << QString::fromUtf8(expected);
+    };
+    const auto textRow = [&](const char* name, const QString& entry, const char* expected) {
+        row(name, part, text, false, entry, expected);
+    };
+    const auto numberRow = [&](const char* name, const QString& entry, const char* expected) {
+        row(name, id, number, false, entry, expected);
+    };
+    const auto statusRow = [&](const char* name, const QString& entry, const char* expected) {
+        row(name, at, number, true, entry, expected);
+    };
 
-    QTest::newRow("plain text begins with") << part << text << false << "100" << "`P_PART_NUMBER` LIKE '100%' ESCAPE '!'";
-    QTest::newRow("blanks around are dropped") << part << text << false << "  100 " << "`P_PART_NUMBER` LIKE '100%' ESCAPE '!'";
-    QTest::newRow("quote doubled") << part << text << false << "O'B" << "`P_PART_NUMBER` LIKE 'O''B%' ESCAPE '!'";
-    QTest::newRow("percent escaped") << part << text << false << "50%" << "`P_PART_NUMBER` LIKE '50!%%' ESCAPE '!'";
-    QTest::newRow("underscore escaped") << part << text << false << "a_b" << "`P_PART_NUMBER` LIKE 'a!_b%' ESCAPE '!'";
-    QTest::newRow("escape character escaped") << part << text << false << "a!b" << "`P_PART_NUMBER` LIKE 'a!!b%' ESCAPE '!'";
-    QTest::newRow("backslash kept as it is") << part << text << false << "a\\" << "`P_PART_NUMBER` LIKE 'a\\%' ESCAPE '!'";
-    QTest::newRow("statement breaker stays a value")
-        << part << text << false << "'; DROP TABLE programs; --"
-        << "`P_PART_NUMBER` LIKE '''; DROP TABLE programs; --%' ESCAPE '!'";
-    QTest::newRow("always-true trick stays a value")
-        << part << text << false << "' OR '1'='1" << "`P_PART_NUMBER` LIKE ''' OR ''1''=''1%' ESCAPE '!'";
-    QTest::newRow("control characters dropped") << part << text << false << QStringLiteral("a\tb") + QChar(0) + "c"
-                                                 << "`P_PART_NUMBER` LIKE 'abc%' ESCAPE '!'";
-    QTest::newRow("placeholder text") << part << text << false << "%1 %2" << "`P_PART_NUMBER` LIKE '!%1 !%2%' ESCAPE '!'";
-    QTest::newRow("equal") << part << text << false << "=O'Brien" << "`P_PART_NUMBER` = 'O''Brien'";
-    QTest::newRow("equal with blank after operator") << part << text << false << "= x" << "`P_PART_NUMBER` = 'x'";
-    QTest::newRow("not equal keeps rows without value")
-        << part << text << false << "<>M1" << "(`P_PART_NUMBER` IS NULL OR `P_PART_NUMBER` <> 'M1')";
-    QTest::newRow("other not equal") << part << text << false << "!=M1" << "(`P_PART_NUMBER` IS NULL OR `P_PART_NUMBER` <> 'M1')";
-    QTest::newRow("text comparison") << part << text << false << ">=100" << "`P_PART_NUMBER` >= '100'";
-    QTest::newRow("less than") << part << text << false << "<b" << "`P_PART_NUMBER` < 'b'";
-    QTest::newRow("empty") << part << text << false << "=" << "(`P_PART_NUMBER` IS NULL OR `P_PART_NUMBER` = '')";
-    QTest::newRow("not empty") << part << text << false << "<>" << "(`P_PART_NUMBER` IS NOT NULL AND `P_PART_NUMBER` <> '')";
-    QTest::newRow("comparison without value") << part << text << false << ">" << "";
-    QTest::newRow("blank entry") << part << text << false << "   " << "";
+    textRow("plain text begins with", "100", "`P_PART_NUMBER` LIKE '100%' ESCAPE '!'");
+    textRow("blanks around are dropped", "  100 ", "`P_PART_NUMBER` LIKE '100%' ESCAPE '!'");
+    textRow("quote doubled", "O'B", "`P_PART_NUMBER` LIKE 'O''B%' ESCAPE '!'");
+    textRow("percent escaped", "50%", "`P_PART_NUMBER` LIKE '50!%%' ESCAPE '!'");
+    textRow("underscore escaped", "a_b", "`P_PART_NUMBER` LIKE 'a!_b%' ESCAPE '!'");
+    textRow("escape character escaped", "a!b", "`P_PART_NUMBER` LIKE 'a!!b%' ESCAPE '!'");
+    textRow("backslash kept as it is", "a\\", "`P_PART_NUMBER` LIKE 'a\\%' ESCAPE '!'");
+    textRow("statement breaker stays a value",
+            "'; DROP TABLE programs; --", "`P_PART_NUMBER` LIKE '''; DROP TABLE programs; --%' ESCAPE '!'");
+    textRow("always-true trick stays a value", "' OR '1'='1", "`P_PART_NUMBER` LIKE ''' OR ''1''=''1%' ESCAPE '!'");
+    textRow("control characters dropped",
+            QStringLiteral("a\tb") + QChar(0) + "c", "`P_PART_NUMBER` LIKE 'abc%' ESCAPE '!'");
+    textRow("placeholder text", "%1 %2", "`P_PART_NUMBER` LIKE '!%1 !%2%' ESCAPE '!'");
+    textRow("equal", "=O'Brien", "`P_PART_NUMBER` = 'O''Brien'");
+    textRow("equal with blank after operator", "= x", "`P_PART_NUMBER` = 'x'");
+    textRow("not equal keeps rows without value", "<>M1", "(`P_PART_NUMBER` IS NULL OR `P_PART_NUMBER` <> 'M1')");
+    textRow("other not equal", "!=M1", "(`P_PART_NUMBER` IS NULL OR `P_PART_NUMBER` <> 'M1')");
+    textRow("text comparison", ">=100", "`P_PART_NUMBER` >= '100'");
+    textRow("less than", "<b", "`P_PART_NUMBER` < 'b'");
+    textRow("empty", "=", "(`P_PART_NUMBER` IS NULL OR `P_PART_NUMBER` = '')");
+    textRow("not empty", "<>", "(`P_PART_NUMBER` IS NOT NULL AND `P_PART_NUMBER` <> '')");
+    textRow("comparison without value", ">", "");
+    textRow("blank entry", "   ", "");
 
-    QTest::newRow("number equal") << id << number << false << "=7" << "`P_ID` = 7";
-    QTest::newRow("plain number is equal") << id << number << false << "7" << "`P_ID` = 7";
-    QTest::newRow("signed number") << id << number << false << ">+7" << "`P_ID` > 7";
-    QTest::newRow("decimal number") << id << number << false << "<=-3.5" << "`P_ID` <= -3.5";
-    QTest::newRow("number not equal") << id << number << false << "<>7" << "(`P_ID` IS NULL OR `P_ID` <> 7)";
-    QTest::newRow("text in number column begins with") << id << number << false << "7a" << "`P_ID` LIKE '7a%' ESCAPE '!'";
-    QTest::newRow("text compared as shown") << id << number << false << "=x'y" << "CAST(`P_ID` AS CHAR) = 'x''y'";
-    QTest::newRow("exponent is not a number") << id << number << false << "=1e5" << "CAST(`P_ID` AS CHAR) = '1e5'";
-    QTest::newRow("too many digits is not a number")
-        << id << number << false << "=1234567890123456789" << "CAST(`P_ID` AS CHAR) = '1234567890123456789'";
-    QTest::newRow("number empty") << id << number << false << "=" << "`P_ID` IS NULL";
+    numberRow("number equal", "=7", "`P_ID` = 7");
+    numberRow("plain number is equal", "7", "`P_ID` = 7");
+    numberRow("signed number", ">+7", "`P_ID` > 7");
+    numberRow("decimal number", "<=-3.5", "`P_ID` <= -3.5");
+    numberRow("number not equal", "<>7", "(`P_ID` IS NULL OR `P_ID` <> 7)");
+    numberRow("text in number column begins with", "7a", "`P_ID` LIKE '7a%' ESCAPE '!'");
+    numberRow("text compared as shown", "=x'y", "CAST(`P_ID` AS CHAR) = 'x''y'");
+    numberRow("exponent is not a number", "=1e5", "CAST(`P_ID` AS CHAR) = '1e5'");
+    numberRow("too many digits is not a number",
+              "=1234567890123456789", "CAST(`P_ID` AS CHAR) = '1234567890123456789'");
+    numberRow("number empty", "=", "`P_ID` IS NULL");
 
-    QTest::newRow("status description prefix") << at << number << true << "crib" << "`P_CHECKED_OUT` IN (16, 17)";
-    QTest::newRow("status description equal") << at << number << true << "=CRIB" << "`P_CHECKED_OUT` = 16";
-    QTest::newRow("status description not equal")
-        << at << number << true << "<>CRIB" << "(`P_CHECKED_OUT` IS NULL OR `P_CHECKED_OUT` NOT IN (16))";
-    QTest::newRow("status code") << at << number << true << "16" << "`P_CHECKED_OUT` = 16";
-    QTest::newRow("status code comparison") << at << number << true << ">=10" << "`P_CHECKED_OUT` >= 10";
-    QTest::newRow("status unknown description") << at << number << true << "LOST" << "1 = 0";
-    QTest::newRow("status not an unknown description") << at << number << true << "<>LOST" << "";
-    QTest::newRow("status descriptions have no order") << at << number << true << ">CRIB" << "1 = 0";
-    QTest::newRow("status quote in description") << at << number << true << "x'" << "1 = 0";
+    statusRow("status description prefix", "crib", "`P_CHECKED_OUT` IN (16, 17)");
+    statusRow("status description equal", "=CRIB", "`P_CHECKED_OUT` = 16");
+    statusRow("status description not equal", "<>CRIB", "(`P_CHECKED_OUT` IS NULL OR `P_CHECKED_OUT` NOT IN (16))");
+    statusRow("status code", "16", "`P_CHECKED_OUT` = 16");
+    statusRow("status code comparison", ">=10", "`P_CHECKED_OUT` >= 10");
+    statusRow("status unknown description", "LOST", "1 = 0");
+    statusRow("status not an unknown description", "<>LOST", "");
+    statusRow("status descriptions have no order", ">CRIB", "1 = 0");
+    statusRow("status quote in description", "x'", "1 = 0");
 }
 
 void TestGridFilter::entryCondition()
