@@ -148,11 +148,11 @@ QStringList DataGrid::componentNamesOf(const QVector<int>& logicalIndexes) const
 void DataGrid::addUnboundColumn(const QString& componentName)
 {
     if (m_state.addColumn(componentName) >= 0)
-        appendUnboundColumn(componentName, m_state.width(m_state.columnCount() - 1));
+        addColumnToViews(componentName, m_state.width(m_state.columnCount() - 1));
 }
 
-// Adds a column the state has already to the model, the filter and the header.
-void DataGrid::appendUnboundColumn(const QString& componentName, int width)
+// Shows a column the state has gained: an empty, unbound column in the model, the filter and the header.
+void DataGrid::addColumnToViews(const QString& componentName, int width)
 {
     GridColumn c;
     c.componentName = componentName;

@@ -180,7 +180,7 @@ private:
     int requireColumn(const QString& componentName) const;
     QStringList componentNamesOf(const QVector<int>& logicalIndexes) const;
     int defaultWidth(const GridColumn& column) const;
-    void appendUnboundColumn(const QString& componentName, int width);
+    void addColumnToViews(const QString& componentName, int width);
     void showOrderInHeader();
     void moveHeaderSection(int logicalIndex);
     void showColumnInHeader(int logicalIndex, bool visible);

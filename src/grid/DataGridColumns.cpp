@@ -134,7 +134,7 @@ void DataGrid::applyLayoutState(const GridState& state)
     const bool boxVisible = isGroupByBoxVisible();
     m_state = state;
     for (int l = designed; l < m_state.columnCount(); ++l)
-        appendUnboundColumn(m_state.column(l).componentName, m_state.width(l));
+        addColumnToViews(m_state.column(l).componentName, m_state.width(l));
     for (int l = 0; l < m_state.columnCount(); ++l) {
         if (m_model->column(l).alignmentHorz != m_state.alignment(l))
             m_model->setColumnAlignment(l, m_state.alignment(l));
