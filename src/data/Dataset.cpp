@@ -5,6 +5,7 @@
 #include "data/DbConnection.h"
 #include "data/FieldValues.h"
 #include "data/FilterText.h"
+#include "data/ReadStatements.h"
 #include "data/RowStatements.h"
 #include "data/SqlErrors.h"
 #include "data/ValueTypes.h"
@@ -342,14 +343,10 @@ const TableSchema& Dataset::tableInfo()
     return m_table;
 }
 
-QString Dataset::column(const QString& field)
-{
-    return tableInfo().column(*m_connection.database().driver(), field);
-}
-
+// A read inside a transaction locks its rows for it, where the back end locks rows (see SqlDialect).
 bool Dataset::lockingReads() const
 {
-    return m_connection.inTransaction() && m_connection.backend() == Backend::MySQL;
+    return m_connection.inTransaction();
 }
 
 Dataset::Loaded Dataset::load()
@@ -361,16 +358,13 @@ ReadPlan Dataset::planRead()
 {
     m_connection.ensureOpen();
     const QVector<FilterCondition> conditions = m_filtered ? parseFilterText(m_filter) : QVector<FilterCondition>();
-    const bool file = m_connection.backend() == Backend::File;
     ReadPlan plan;
     if (!m_tableName.isEmpty() || !m_updateTable.isEmpty())
         plan.table = tableInfo();
 
     if (!m_tableName.isEmpty()) {
         plan.wholeTable = true;
-        const TableSchema& info = *plan.table;
-        const QSqlDriver* driver = m_connection.database().driver();
-        QStringList where;
+        std::optional<FilterCondition> detailOf;
         if (m_master) {
             const int masterField = m_master->isActive() ? m_master->fieldIndex(m_masterField) : -1;
             if (m_master->isActive() && masterField < 0)
@@ -383,27 +377,13 @@ ReadPlan Dataset::planRead()
                 plan.noQuery = true;
                 return plan;
             }
-            where << column(m_detailField) + QStringLiteral(" = ?");
-            plan.values << plan.linkedValue;
+            detailOf = FilterCondition{m_detailField, plan.linkedValue};
         }
-        for (const FilterCondition& condition : conditions) {
-            QString text = column(condition.field) + QStringLiteral(" = ?");
-            if (file && condition.value.typeId() == QMetaType::QString)
-                text += QStringLiteral(" COLLATE NOCASE");
-            where << text;
-            plan.values << condition.value;
-        }
-        plan.sql = QStringLiteral("SELECT * FROM ") + info.qualifiedName(*driver);
-        if (!where.isEmpty())
-            plan.sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-        if (!info.key.isEmpty()) {
-            QStringList order;
-            for (const QString& key : info.key)
-                order << driver->escapeIdentifier(key, QSqlDriver::FieldName);
-            plan.sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
-        }
-        if (lockingReads())
-            plan.sql += QStringLiteral(" FOR UPDATE");
+        const SqlStatement statement = ReadStatements(*plan.table, *m_connection.database().driver(),
+                                                      m_connection.dialect())
+                                           .select(detailOf, conditions, lockingReads());
+        plan.sql = statement.sql;
+        plan.values = statement.values;
     } else if (!m_sql.trimmed().isEmpty()) {
         plan.sql = m_sql;
         plan.inMemory = conditions;
@@ -421,7 +401,7 @@ bool Dataset::refreshRow()
         return false;
     const TableSchema& info = tableInfo();
     const QStringList names = fieldNames();
-    const SqlStatement statement = RowStatements(info, *m_connection.database().driver(), m_connection.backend())
+    const SqlStatement statement = RowStatements(info, *m_connection.database().driver(), m_connection.dialect())
                                        .selectByKey(names, m_rows.row(m_current), lockingReads());
     if (statement.sql.isEmpty())
         return false;
@@ -741,7 +721,7 @@ void Dataset::post()
         return;
 
     const TableSchema& info = tableInfo();
-    const SqlStatement statement = RowStatements(info, *m_connection.database().driver(), m_connection.backend())
+    const SqlStatement statement = RowStatements(info, *m_connection.database().driver(), m_connection.dialect())
                                        .update(fieldNames(), assigned, m_rows.row(m_current), m_editBuffer);
     QSqlQuery& query = m_connection.runPrepared(statement.sql, statement.values, false);
     const int affected = query.numRowsAffected();

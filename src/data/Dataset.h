@@ -191,7 +191,6 @@ private:
     void setCurrent(int row);
     const TableSchema& tableInfo();
     bool lockingReads() const;
-    QString column(const QString& field);
     int requireField(const QString& name) const;
     void requireEdit() const;
     void requireActive() const;
