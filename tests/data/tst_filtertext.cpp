@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace morvale;
 
 using Conditions = QVector<FilterCondition>;
@@ -14,6 +16,8 @@ class FilterTextTest : public QObject
 private slots:
     void builders_data();
     void builders();
+    void builtTextsParseBack_data();
+    void builtTextsParseBack();
     void parse_data();
     void parse();
     void parseRefuses_data();
@@ -44,6 +48,57 @@ void FilterTextTest::builders()
     QFETCH(QString, built);
     QFETCH(QString, expected);
     QCOMPARE(built, expected);
+}
+
+// What a builder writes, the parser reads back as the builder's field names and the very values given.
+void FilterTextTest::builtTextsParseBack_data()
+{
+    QTest::addColumn<QString>("built");
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QVariantList>("values");
+    const QStringList awkward = {
+        QStringLiteral("SN-2"),         QStringLiteral("12'A"),        QStringLiteral("'"),
+        QStringLiteral("''"),           QStringLiteral("a'b'c"),       QStringLiteral("'start"),
+        QStringLiteral("end'"),         QStringLiteral("12\\B"),       QStringLiteral("\\"),
+        QStringLiteral("\\'"),          QStringLiteral("12'A\\B"),     QString(),
+        QStringLiteral(" "),            QStringLiteral("  both ends  "), QStringLiteral("line\nbreak\ttab"),
+        QStringLiteral("42"),           QStringLiteral("-7"),          QStringLiteral("1.5"),
+        QStringLiteral("a and b=1"),    QStringLiteral("x' or '1'='1"), QStringLiteral("GageSN='x'"),
+        QStringLiteral("Mixed Case"),   QStringLiteral("\u00d8l-m\u00fcller"),
+    };
+    const auto shown = [](QString text) {
+        return text.replace(QLatin1Char('\n'), QLatin1String("\\n")).replace(QLatin1Char('\t'), QLatin1String("\\t"));
+    };
+    for (qsizetype i = 0; i < awkward.size(); ++i) {
+        const QString& text = awkward[i];
+        QTest::addRow("serial %d [%s]", int(i), qPrintable(shown(text)))
+            << FilterText::gagesBySerial(text) << QStringList{"GageSN"} << QVariantList{text};
+        const QString& machine = awkward[awkward.size() - 1 - i];
+        QTest::addRow("permanent gage %d [%s] at [%s]", int(i), qPrintable(shown(text)), qPrintable(shown(machine)))
+            << FilterText::permanentGage(text, machine) << QStringList{"GageSN", "checkedout", "machine"}
+            << QVariantList{text, qlonglong(18), machine};
+    }
+    for (const int id : {0, 7, -3, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+        QTest::addRow("gage %d", id) << FilterText::gageById(id) << QStringList{"gage_id"} << QVariantList{qlonglong(id)};
+        QTest::addRow("kit lines of gage %d", id)
+            << FilterText::kitLinesOfGage(id) << QStringList{"t_link"} << QVariantList{qlonglong(id)};
+    }
+}
+
+void FilterTextTest::builtTextsParseBack()
+{
+    QFETCH(QString, built);
+    QFETCH(QStringList, fields);
+    QFETCH(QVariantList, values);
+    const Conditions conditions = parseFilterText(built);
+    QCOMPARE(conditions.size(), fields.size());
+    for (int i = 0; i < conditions.size(); ++i) {
+        QCOMPARE(conditions[i].field, fields[i]);
+        // Text stays text, also when it looks like a number; empty text is text, not null.
+        QCOMPARE(conditions[i].value.typeId(), values[i].typeId());
+        QCOMPARE(conditions[i].value.toString(), values[i].toString());
+        QCOMPARE(conditions[i].value, values[i]);
+    }
 }
 
 void FilterTextTest::parse_data()
