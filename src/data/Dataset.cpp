@@ -213,20 +213,9 @@ void Dataset::refresh()
     if (!isActive())
         return;
     browseMode();
-    QVector<int> keyFields;
-    QVector<QVariant> keyValues;
-    const QString table = m_tableName.isEmpty() ? m_updateTable : m_tableName;
-    if (m_current >= 0 && !table.isEmpty()) {
-        for (const QString& key : tableInfo().key) {
-            const int index = fieldIndex(key);
-            if (index < 0) {
-                keyFields.clear();
-                break;
-            }
-            keyFields.append(index);
-            keyValues.append(m_rows.value(m_current, index));
-        }
-    }
+    // The current row is found again by its key, else the row at its position is current.
+    const QVariantList key = currentKey();
+    const QVector<int> keyFields = key.isEmpty() ? QVector<int>() : keyColumns();
     const int oldRow = m_current;
     Loaded loaded;
     try {
@@ -235,16 +224,7 @@ void Dataset::refresh()
         close();
         throw;
     }
-    int current = -1;
-    if (!keyFields.isEmpty()) {
-        for (int row = 0; row < loaded.rows.size() && current < 0; ++row) {
-            bool same = true;
-            for (int k = 0; k < keyFields.size() && same; ++k)
-                same = loaded.rows.value(row, keyFields[k]) == keyValues[k];
-            if (same)
-                current = row;
-        }
-    }
+    int current = keyFields.isEmpty() ? -1 : loaded.rows.findRow(keyFields, key);
     if (current < 0 && !loaded.rows.isEmpty())
         current = qBound(0, oldRow, int(loaded.rows.size()) - 1);
     install(std::move(loaded), current);
@@ -481,17 +461,25 @@ bool Dataset::locate(const QString& field, const QVariant& value, LocateOptions 
     return false;
 }
 
+QVector<int> Dataset::keyColumns()
+{
+    QVector<int> columns;
+    for (const QString& name : tableInfo().key) {
+        const int index = fieldIndex(name);
+        if (index < 0)
+            return {};
+        columns << index;
+    }
+    return columns;
+}
+
 QVariantList Dataset::currentKey()
 {
     if (!isActive() || m_current < 0 || (m_tableName.isEmpty() && m_updateTable.isEmpty()))
         return {};
     QVariantList key;
-    for (const QString& name : tableInfo().key) {
-        const int index = fieldIndex(name);
-        if (index < 0)
-            return {};
-        key << m_rows.value(m_current, index);
-    }
+    for (const int column : keyColumns())
+        key << m_rows.value(m_current, column);
     return key;
 }
 
@@ -500,28 +488,16 @@ bool Dataset::locateKey(const QVariantList& key)
     requireActive();
     if (key.isEmpty())
         return false;
-    const QStringList& names = tableInfo().key;
-    if (names.size() != key.size())
+    const QVector<int> columns = keyColumns();
+    if (columns.size() != key.size())
         return false;
-    QVector<int> indexes;
-    for (const QString& name : names) {
-        const int index = fieldIndex(name);
-        if (index < 0)
-            return false;
-        indexes << index;
-    }
     browseMode();
-    for (int row = 0; row < m_rows.size(); ++row) {
-        bool same = true;
-        for (int k = 0; k < indexes.size() && same; ++k)
-            same = m_rows.value(row, indexes[k]) == key[k];
-        if (same) {
-            setCurrent(row);
-            m_eof = false;
-            return true;
-        }
-    }
-    return false;
+    const int row = m_rows.findRow(columns, key);
+    if (row < 0)
+        return false;
+    setCurrent(row);
+    m_eof = false;
+    return true;
 }
 
 bool Dataset::matches(const QVariant& raw, FieldKind kind, const QVariant& value, LocateOptions options)

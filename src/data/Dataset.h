@@ -190,6 +190,8 @@ private:
     void notifyDetails(bool rowsReplaced);
     void setCurrent(int row);
     const TableSchema& tableInfo();
+    // The fields of the table's primary key; empty when it has none or one of them is not a field.
+    QVector<int> keyColumns();
     bool lockingReads() const;
     int requireField(const QString& name) const;
     void requireEdit() const;
