@@ -36,6 +36,16 @@ QString SqlDialect::beginTransaction() const
     return file() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("START TRANSACTION");
 }
 
+QStringList SqlDialect::beginSnapshot() const
+{
+    // Deferred: no lock is taken before the first read, and never a write lock.
+    if (file())
+        return {QStringLiteral("BEGIN DEFERRED")};
+    // A snapshot needs repeatable read; the setting applies to the next transaction only.
+    return {QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"),
+            QStringLiteral("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY")};
+}
+
 QString SqlDialect::lockTimeout(int milliseconds) const
 {
     if (file())

@@ -3,6 +3,7 @@
 #include "data/Backend.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class QSqlQuery;
@@ -34,6 +35,9 @@ public:
     QString beginTransaction() const;
     // How long a statement waits for another connection's lock (the server counts whole seconds, at least one).
     QString lockTimeout(int milliseconds) const;
+    // Starts a transaction that only reads, all of it from one snapshot of the data, and takes no lock
+    // before its first read (ended by ROLLBACK).
+    QStringList beginSnapshot() const;
     // Makes the session refuse to write, and lets it write again.
     QString beginReadOnly() const;
     QString endReadOnly() const;
