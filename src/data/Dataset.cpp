@@ -7,28 +7,13 @@
 #include "data/FilterText.h"
 #include "data/ReadStatements.h"
 #include "data/RowStatements.h"
-#include "data/SqlErrors.h"
-#include "data/ValueTypes.h"
 
 #include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlField>
 #include <QSqlRecord>
 
-#include <algorithm>
-#include <limits>
 #include <optional>
 
 namespace morvale {
-
-namespace {
-
-QString lower(const QString& text)
-{
-    return text.toLower();
-}
-
-} // namespace
 
 Dataset::Dataset(DbConnection& connection, QString componentName, QObject* parent)
     : QObject(parent), m_connection(connection), m_componentName(std::move(componentName))
@@ -255,18 +240,8 @@ void Dataset::reloadFromFirst()
 void Dataset::install(Loaded loaded, int current)
 {
     emit aboutToChangeRows();
-    if (!loaded.fields.isEmpty() || m_fields.isEmpty()) {
-        // A re-read of the same statement brings the same fields: the index by name stays as it is.
-        const bool sameNames = std::equal(m_fields.cbegin(), m_fields.cend(), loaded.fields.cbegin(),
-                                          loaded.fields.cend(),
-                                          [](const Field& a, const Field& b) { return a.name == b.name; });
-        m_fields = std::move(loaded.fields);
-        if (!sameNames) {
-            m_fieldIndex.clear();
-            for (int i = 0; i < m_fields.size(); ++i)
-                m_fieldIndex.insert(lower(m_fields[i].name), i);
-        }
-    }
+    if (!loaded.fields.isEmpty() || m_fields.isEmpty())
+        m_fields.assign(std::move(loaded.fields));
     m_rows = std::move(loaded.rows);
     m_linkedValue = loaded.linkedValue;
     m_editBuffer.clear();
@@ -452,7 +427,8 @@ bool Dataset::locate(const QString& field, const QVariant& value, LocateOptions 
     const int index = requireField(field);
     browseMode();
     for (int row = 0; row < m_rows.size(); ++row) {
-        if (matches(m_rows.value(row, index), m_fields[index].kind, value, options)) {
+        if (FieldValues::matches(m_rows.value(row, index), m_fields[index].kind, value,
+                                 options.testFlag(CaseInsensitive), options.testFlag(PartialKey))) {
             setCurrent(row);
             m_eof = false;
             return true;
@@ -500,14 +476,9 @@ bool Dataset::locateKey(const QVariantList& key)
     return true;
 }
 
-bool Dataset::matches(const QVariant& raw, FieldKind kind, const QVariant& value, LocateOptions options)
-{
-    return FieldValues::matches(raw, kind, value, options.testFlag(CaseInsensitive), options.testFlag(PartialKey));
-}
-
 int Dataset::fieldCount() const
 {
-    return int(m_fields.size());
+    return m_fields.size();
 }
 
 QString Dataset::fieldName(int index) const
@@ -526,16 +497,12 @@ QMetaType Dataset::fieldType(int index) const
 
 QStringList Dataset::fieldNames() const
 {
-    QStringList names;
-    names.reserve(m_fields.size());
-    for (const Field& field : m_fields)
-        names.append(field.name);
-    return names;
+    return m_fields.names();
 }
 
 int Dataset::fieldIndex(const QString& name) const
 {
-    return m_fieldIndex.value(lower(name), -1);
+    return m_fields.indexOf(name);
 }
 
 int Dataset::requireField(const QString& name) const
@@ -564,9 +531,9 @@ void Dataset::browseMode()
         post();
 }
 
-QVariant Dataset::fromRaw(FieldKind kind, const QVariant& raw)
+QVariant Dataset::valueOf(int column, const QVariant& stored) const
 {
-    return FieldValues::fromStored(kind, raw);
+    return FieldValues::fromStored(m_fields[column].kind, stored);
 }
 
 QVariant Dataset::value(const QString& field) const
@@ -574,63 +541,39 @@ QVariant Dataset::value(const QString& field) const
     requireActive();
     const int index = requireField(field);
     if (m_state == State::Edit)
-        return fromRaw(m_fields[index].kind, m_editBuffer[index]);
+        return valueOf(index, m_editBuffer[index]);
     if (m_current < 0)
         return {};
-    return fromRaw(m_fields[index].kind, m_rows.value(m_current, index));
+    return valueOf(index, m_rows.value(m_current, index));
 }
 
 QVariant Dataset::valueAt(int row, int column) const
 {
     if (!isActive() || row < 0 || row >= m_rows.size() || column < 0 || column >= m_fields.size())
         return {};
-    return fromRaw(m_fields[column].kind, m_rows.value(row, column));
+    return valueOf(column, m_rows.value(row, column));
 }
 
 int Dataset::asInteger(const QString& field) const
 {
-    const QVariant v = value(field);
-    if (v.isNull())
-        return 0;
-    qlonglong whole = 0;
-    if (!FieldValues::toWhole(v, whole))
-        throw DataError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
-    if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max())
-        throw DataError(QStringLiteral("'%1' is not a valid integer value").arg(whole));
-    return int(whole);
+    return FieldValues::asInteger(value(field));
 }
 
 QString Dataset::asString(const QString& field) const
 {
-    const QVariant v = value(field);
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDateTime)
-        return FieldValues::dateTimeText(v.toDateTime());
-    return v.toString();
+    return FieldValues::asString(value(field));
 }
 
 QDateTime Dataset::asDateTime(const QString& field) const
 {
-    const QVariant v = value(field);
-    if (v.isNull())
-        return {};
-    QDateTime result;
-    if (!FieldValues::toDateTime(v, result))
-        throw DataError(QStringLiteral("'%1' is not a valid date and time").arg(v.toString()));
-    return result;
-}
-
-QVariant Dataset::toRaw(int field, const QVariant& value) const
-{
-    return FieldValues::toStored(m_fields[field].kind, m_connection.backend(), value);
+    return FieldValues::asDateTime(value(field));
 }
 
 void Dataset::setValue(const QString& field, const QVariant& value)
 {
     requireEdit();
     const int index = requireField(field);
-    m_editBuffer[index] = toRaw(index, value);
+    m_editBuffer[index] = FieldValues::toStored(m_fields[index].kind, m_connection.backend(), value);
     m_assigned[index] = true;
 }
 

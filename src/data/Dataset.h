@@ -11,6 +11,7 @@
 
 #include "data/DataError.h"
 #include "data/DatasetReader.h"
+#include "data/FieldList.h"
 #include "data/RowStore.h"
 #include "data/TableSchema.h"
 
@@ -175,7 +176,6 @@ signals:
     void currentRowChanged(int row);
 
 private:
-    using Field = DatasetField;
     using Loaded = LoadedRows;
 
     Loaded load();
@@ -197,9 +197,7 @@ private:
     void requireEdit() const;
     void requireActive() const;
     void browseMode();
-    QVariant toRaw(int field, const QVariant& value) const;
-    static QVariant fromRaw(FieldKind kind, const QVariant& raw);
-    static bool matches(const QVariant& raw, FieldKind kind, const QVariant& value, LocateOptions options);
+    QVariant valueOf(int column, const QVariant& stored) const;
     [[noreturn]] void fail(const QString& text, DataError::Reason reason = DataError::Reason::Other) const;
 
     DbConnection& m_connection;
@@ -216,8 +214,7 @@ private:
     QList<QPointer<Dataset>> m_details;
     QVariant m_linkedValue; // the master value the detail rows were read for
     State m_state = State::Inactive;
-    QVector<Field> m_fields;
-    QHash<QString, int> m_fieldIndex; // by lower-case name
+    FieldList m_fields;
     RowStore m_rows;
     int m_current = -1;
     bool m_eof = true;

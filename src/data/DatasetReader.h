@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/FieldList.h"
 #include "data/FilterText.h"
 #include "data/RowStore.h"
 #include "data/TableSchema.h"
@@ -14,15 +15,6 @@
 namespace morvale {
 
 class DbConnection;
-
-// A field of a dataset: its name as the result gives it, the type its values come as (QDateTime for date-time
-// fields on both back ends) and how the program reads and writes it.
-struct DatasetField
-{
-    QString name;
-    QMetaType type;
-    FieldKind kind = FieldKind::Other;
-};
 
 // Rows read from the database, not yet shown.
 struct LoadedRows

@@ -25,6 +25,9 @@ class FieldValuesTest : public QObject
 private slots:
     void numbers_data();
     void numbers();
+    void readAsInteger_data();
+    void readAsInteger();
+    void readAsTextAndDateTime();
     void dateTimeTexts_data();
     void dateTimeTexts();
     void stored_data();
@@ -72,6 +75,56 @@ void FieldValuesTest::numbers()
     QCOMPARE(FieldValues::toReal(value, gotReal), isReal);
     if (isReal)
         QCOMPARE(gotReal, real);
+}
+
+void FieldValuesTest::readAsInteger_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<QString>("error"); // empty: no error
+    const qlonglong intMax = std::numeric_limits<int>::max();
+    const qlonglong intMin = std::numeric_limits<int>::min();
+    QTest::newRow("null is 0") << QVariant() << 0 << "";
+    QTest::newRow("text, blanks around") << QVariant(QStringLiteral(" 12 ")) << 12 << "";
+    QTest::newRow("whole double") << QVariant(2.0) << 2 << "";
+    QTest::newRow("largest int") << QVariant(intMax) << int(intMax) << "";
+    QTest::newRow("smallest int") << QVariant(intMin) << int(intMin) << "";
+    QTest::newRow("past the largest") << QVariant(intMax + 1) << 0 << "'2147483648' is not a valid integer value";
+    QTest::newRow("past the smallest") << QVariant(intMin - 1) << 0 << "'-2147483649' is not a valid integer value";
+    QTest::newRow("word") << QVariant(QStringLiteral("abc")) << 0 << "'abc' is not a valid integer value";
+    QTest::newRow("fraction") << QVariant(2.5) << 0 << "'2.5' is not a valid integer value";
+}
+
+void FieldValuesTest::readAsInteger()
+{
+    QFETCH(QVariant, value);
+    QFETCH(int, expected);
+    QFETCH(QString, error);
+    try {
+        QCOMPARE(FieldValues::asInteger(value), expected);
+        QVERIFY2(error.isEmpty(), "the value was read as a number");
+    } catch (const DataError& e) {
+        QCOMPARE(e.message(), error);
+    }
+}
+
+void FieldValuesTest::readAsTextAndDateTime()
+{
+    QCOMPARE(FieldValues::asString(QVariant()), QString());
+    QCOMPARE(FieldValues::asString(QVariant(42)), QStringLiteral("42"));
+    QCOMPARE(FieldValues::asString(QVariant(kMoment)), QStringLiteral("2024-03-01 08:30:00.250"));
+
+    QCOMPARE(FieldValues::asDateTime(QVariant()), QDateTime());
+    QCOMPARE(FieldValues::asDateTime(QVariant(QStringLiteral("2024-03-01 08:30:00.250"))), kMoment);
+    QCOMPARE(FieldValues::asDateTime(QVariant(kMoment.date())), kMoment.date().startOfDay());
+    for (const QVariant& bad : {QVariant(QStringLiteral("soon")), QVariant(5)}) {
+        try {
+            FieldValues::asDateTime(bad);
+            QFAIL("the value was read as a date-time");
+        } catch (const DataError& e) {
+            QCOMPARE(e.message(), QStringLiteral("'%1' is not a valid date and time").arg(bad.toString()));
+        }
+    }
 }
 
 void FieldValuesTest::dateTimeTexts_data()
