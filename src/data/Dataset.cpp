@@ -9,7 +9,6 @@
 #include "data/RowStatements.h"
 
 #include <QSqlDriver>
-#include <QSqlRecord>
 
 #include <optional>
 
@@ -202,13 +201,7 @@ void Dataset::refresh()
     const QVariantList key = currentKey();
     const QVector<int> keyFields = key.isEmpty() ? QVector<int>() : keyColumns();
     const int oldRow = m_current;
-    Loaded loaded;
-    try {
-        loaded = load();
-    } catch (...) {
-        close();
-        throw;
-    }
+    Loaded loaded = loadOrClose();
     int current = keyFields.isEmpty() ? -1 : loaded.rows.findRow(keyFields, key);
     if (current < 0 && !loaded.rows.isEmpty())
         current = qBound(0, oldRow, int(loaded.rows.size()) - 1);
@@ -226,13 +219,7 @@ void Dataset::reRead()
 // Reads the rows again with the first one current; a failed read leaves the dataset closed.
 void Dataset::reloadFromFirst()
 {
-    Loaded loaded;
-    try {
-        loaded = load();
-    } catch (...) {
-        close();
-        throw;
-    }
+    Loaded loaded = loadOrClose();
     const int current = loaded.rows.isEmpty() ? -1 : 0;
     install(std::move(loaded), current);
 }
@@ -309,6 +296,16 @@ Dataset::Loaded Dataset::load()
     return DatasetReader::read(planRead(), m_connection);
 }
 
+Dataset::Loaded Dataset::loadOrClose()
+{
+    try {
+        return load();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
 ReadPlan Dataset::planRead()
 {
     m_connection.ensureOpen();
@@ -360,20 +357,9 @@ bool Dataset::refreshRow()
                                        .selectByKey(names, m_rows.row(m_current), lockingReads());
     if (statement.sql.isEmpty())
         return false;
-    QSqlQuery& query = m_connection.runPrepared(statement.sql, statement.values);
-    if (!query.next()) {
-        query.finish();
-        return false;
-    }
-    // The row's columns by name: a query dataset may hold them in another order, or fewer of them.
-    const QSqlRecord record = query.record();
     QVector<QVariant> row = m_rows.row(m_current);
-    for (int i = 0; i < record.count(); ++i) {
-        const int index = fieldIndex(record.fieldName(i));
-        if (index >= 0)
-            row[index] = query.value(i);
-    }
-    query.finish();
+    if (!DatasetReader::readRow(statement, m_connection, m_fields, row))
+        return false;
     const int current = m_current;
     m_rows.setRow(current, row);
     emit rowUpdated(current);

@@ -179,6 +179,8 @@ private:
     using Loaded = LoadedRows;
 
     Loaded load();
+    // A re-read of an open dataset: when it fails, the dataset is left closed.
+    Loaded loadOrClose();
     ReadPlan planRead();
     // The rows of a read; empty when a later read superseded a background one.
     std::optional<Loaded> loadWith(Reading reading, const QVariantList& keepKey);

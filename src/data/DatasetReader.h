@@ -3,6 +3,7 @@
 #include "data/FieldList.h"
 #include "data/FilterText.h"
 #include "data/RowStore.h"
+#include "data/SqlStatement.h"
 #include "data/TableSchema.h"
 
 #include <QMetaType>
@@ -40,6 +41,10 @@ struct ReadPlan
 namespace DatasetReader {
 // Runs the plan and reads every row. Throws DataError.
 LoadedRows read(const ReadPlan& plan, DbConnection& connection);
+// Runs a statement that finds one row and puts its columns into row, each at the field of its name (a query
+// dataset may hold them in another order, or fewer of them). False, row unchanged, when it finds none.
+bool readRow(const SqlStatement& statement, DbConnection& connection, const FieldList& fields,
+             QVector<QVariant>& row);
 // The fields of a table, for a read that asks nothing of the database.
 QVector<DatasetField> fieldsOfTable(const TableSchema& table);
 } // namespace DatasetReader
