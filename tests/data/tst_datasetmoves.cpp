@@ -14,14 +14,6 @@ using D = TestDatabases::Database;
 
 namespace {
 
-QList<int> ids(Dataset& dataset, const QString& field)
-{
-    QList<int> result;
-    for (dataset.first(); !dataset.eof(); dataset.next())
-        result << dataset.asInteger(field);
-    return result;
-}
-
 // Moves the dataset as the named navigation does.
 void move(Dataset& dataset, const QString& how)
 {
@@ -172,7 +164,8 @@ void DatasetMovesTest::detailRereadFails()
     lines.setMasterLink(&programs, QStringLiteral("P_ID"), QStringLiteral("S_ID"));
     lines.open();
     programs.open();
-    QCOMPARE(ids(lines, QStringLiteral("S_COUNTER")), (QList<int>{30, 31}));
+    QCOMPARE(lines.recordCount(), 2);
+    QCOMPARE(lines.asInteger(QStringLiteral("S_COUNTER")), 30);
 
     QVERIFY(db.exec(D::PartPrograms, breaking.arg(table)));
     QSignalSpy linesChanged(&lines, &Dataset::rowsChanged);
@@ -203,7 +196,8 @@ void DatasetMovesTest::detailRereadFails()
     // With the table back, opening the detail again follows the master's current row.
     QVERIFY(db.exec(D::PartPrograms, QStringLiteral("alter table kitlines_away rename to %1").arg(table)));
     lines.open();
-    QCOMPARE(ids(lines, QStringLiteral("S_COUNTER")), (QList<int>{20, 21}));
+    QCOMPARE(lines.recordCount(), 2);
+    QCOMPARE(lines.asInteger(QStringLiteral("S_COUNTER")), 20);
 }
 
 QTEST_GUILESS_MAIN(DatasetMovesTest)

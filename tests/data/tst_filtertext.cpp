@@ -16,8 +16,6 @@ class FilterTextTest : public QObject
 private slots:
     void builders_data();
     void builders();
-    void builtTextsParseBack_data();
-    void builtTextsParseBack();
     void parse_data();
     void parse();
     void parseRefuses_data();
@@ -50,12 +48,12 @@ void FilterTextTest::builders()
     QCOMPARE(built, expected);
 }
 
-// What a builder writes, the parser reads back as the builder's field names and the very values given.
-void FilterTextTest::builtTextsParseBack_data()
+namespace {
+
+// What a builder writes, the parser reads back as the builder's field names and the very values given: text
+// stays text, also when it looks like a number, and empty text is text, not null.
+void addBuiltTextRows()
 {
-    QTest::addColumn<QString>("built");
-    QTest::addColumn<QStringList>("fields");
-    QTest::addColumn<QVariantList>("values");
     const QStringList awkward = {
         QStringLiteral("SN-2"),         QStringLiteral("12'A"),        QStringLiteral("'"),
         QStringLiteral("''"),           QStringLiteral("a'b'c"),       QStringLiteral("'start"),
@@ -71,35 +69,21 @@ void FilterTextTest::builtTextsParseBack_data()
     };
     for (qsizetype i = 0; i < awkward.size(); ++i) {
         const QString& text = awkward[i];
-        QTest::addRow("serial %d [%s]", int(i), qPrintable(shown(text)))
+        QTest::addRow("built serial %d [%s]", int(i), qPrintable(shown(text)))
             << FilterText::gagesBySerial(text) << QStringList{"GageSN"} << QVariantList{text};
         const QString& machine = awkward[awkward.size() - 1 - i];
-        QTest::addRow("permanent gage %d [%s] at [%s]", int(i), qPrintable(shown(text)), qPrintable(shown(machine)))
+        QTest::addRow("built permanent gage %d [%s] at [%s]", int(i), qPrintable(shown(text)), qPrintable(shown(machine)))
             << FilterText::permanentGage(text, machine) << QStringList{"GageSN", "checkedout", "machine"}
             << QVariantList{text, qlonglong(18), machine};
     }
     for (const int id : {0, 7, -3, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
-        QTest::addRow("gage %d", id) << FilterText::gageById(id) << QStringList{"gage_id"} << QVariantList{qlonglong(id)};
-        QTest::addRow("kit lines of gage %d", id)
+        QTest::addRow("built gage %d", id) << FilterText::gageById(id) << QStringList{"gage_id"} << QVariantList{qlonglong(id)};
+        QTest::addRow("built kit lines of gage %d", id)
             << FilterText::kitLinesOfGage(id) << QStringList{"t_link"} << QVariantList{qlonglong(id)};
     }
 }
 
-void FilterTextTest::builtTextsParseBack()
-{
-    QFETCH(QString, built);
-    QFETCH(QStringList, fields);
-    QFETCH(QVariantList, values);
-    const Conditions conditions = parseFilterText(built);
-    QCOMPARE(conditions.size(), fields.size());
-    for (int i = 0; i < conditions.size(); ++i) {
-        QCOMPARE(conditions[i].field, fields[i]);
-        // Text stays text, also when it looks like a number; empty text is text, not null.
-        QCOMPARE(conditions[i].value.typeId(), values[i].typeId());
-        QCOMPARE(conditions[i].value.toString(), values[i].toString());
-        QCOMPARE(conditions[i].value, values[i]);
-    }
-}
+} // namespace
 
 void FilterTextTest::parse_data()
 {
@@ -126,6 +110,7 @@ void FilterTextTest::parse_data()
         << QStringList{"GageSN", "checkedout", "machine"} << QVariantList{"X", qlonglong(18), "M1"};
     QTest::newRow("AND in capitals") << "a=1 AND b='2'" << QStringList{"a", "b"}
                                      << QVariantList{qlonglong(1), "2"};
+    addBuiltTextRows();
 }
 
 void FilterTextTest::parse()
