@@ -38,9 +38,7 @@ QFuture<LoadedRows> BackgroundReader::read(const ReadPlan& plan)
             }
             promise->addResult(DatasetReader::read(plan, *m_connection));
         } catch (...) {
-            // A connection that failed is opened anew at the next read.
-            if (m_connection && !m_connection->isOpen())
-                m_connection.reset();
+            // A session lost on the way is opened again by the connection itself at the next read.
             promise->setException(std::current_exception());
         }
         promise->finish();

@@ -5,29 +5,14 @@
 #include "data/DbConnection.h"
 #include "data/FieldValues.h"
 #include "data/FilterText.h"
+#include "data/ReadStatements.h"
 #include "data/RowStatements.h"
-#include "data/SqlErrors.h"
-#include "data/ValueTypes.h"
 
 #include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlRecord>
 
-#include <algorithm>
-#include <limits>
 #include <optional>
 
 namespace morvale {
-
-namespace {
-
-QString lower(const QString& text)
-{
-    return text.toLower();
-}
-
-} // namespace
 
 Dataset::Dataset(DbConnection& connection, QString componentName, QObject* parent)
     : QObject(parent), m_connection(connection), m_componentName(std::move(componentName))
@@ -212,38 +197,12 @@ void Dataset::refresh()
     if (!isActive())
         return;
     browseMode();
-    QVector<int> keyFields;
-    QVector<QVariant> keyValues;
-    const QString table = m_tableName.isEmpty() ? m_updateTable : m_tableName;
-    if (m_current >= 0 && !table.isEmpty()) {
-        for (const QString& key : tableInfo().key) {
-            const int index = fieldIndex(key);
-            if (index < 0) {
-                keyFields.clear();
-                break;
-            }
-            keyFields.append(index);
-            keyValues.append(m_rows.value(m_current, index));
-        }
-    }
+    // The current row is found again by its key, else the row at its position is current.
+    const QVariantList key = currentKey();
+    const QVector<int> keyFields = key.isEmpty() ? QVector<int>() : keyColumns();
     const int oldRow = m_current;
-    Loaded loaded;
-    try {
-        loaded = load();
-    } catch (...) {
-        close();
-        throw;
-    }
-    int current = -1;
-    if (!keyFields.isEmpty()) {
-        for (int row = 0; row < loaded.rows.size() && current < 0; ++row) {
-            bool same = true;
-            for (int k = 0; k < keyFields.size() && same; ++k)
-                same = loaded.rows.value(row, keyFields[k]) == keyValues[k];
-            if (same)
-                current = row;
-        }
-    }
+    Loaded loaded = loadOrClose();
+    int current = keyFields.isEmpty() ? -1 : loaded.rows.findRow(keyFields, key);
     if (current < 0 && !loaded.rows.isEmpty())
         current = qBound(0, oldRow, int(loaded.rows.size()) - 1);
     install(std::move(loaded), current);
@@ -260,13 +219,7 @@ void Dataset::reRead()
 // Reads the rows again with the first one current; a failed read leaves the dataset closed.
 void Dataset::reloadFromFirst()
 {
-    Loaded loaded;
-    try {
-        loaded = load();
-    } catch (...) {
-        close();
-        throw;
-    }
+    Loaded loaded = loadOrClose();
     const int current = loaded.rows.isEmpty() ? -1 : 0;
     install(std::move(loaded), current);
 }
@@ -274,18 +227,8 @@ void Dataset::reloadFromFirst()
 void Dataset::install(Loaded loaded, int current)
 {
     emit aboutToChangeRows();
-    if (!loaded.fields.isEmpty() || m_fields.isEmpty()) {
-        // A re-read of the same statement brings the same fields: the index by name stays as it is.
-        const bool sameNames = std::equal(m_fields.cbegin(), m_fields.cend(), loaded.fields.cbegin(),
-                                          loaded.fields.cend(),
-                                          [](const Field& a, const Field& b) { return a.name == b.name; });
-        m_fields = std::move(loaded.fields);
-        if (!sameNames) {
-            m_fieldIndex.clear();
-            for (int i = 0; i < m_fields.size(); ++i)
-                m_fieldIndex.insert(lower(m_fields[i].name), i);
-        }
-    }
+    if (!loaded.fields.isEmpty() || m_fields.isEmpty())
+        m_fields.assign(std::move(loaded.fields));
     m_rows = std::move(loaded.rows);
     m_linkedValue = loaded.linkedValue;
     m_editBuffer.clear();
@@ -342,14 +285,10 @@ const TableSchema& Dataset::tableInfo()
     return m_table;
 }
 
-QString Dataset::column(const QString& field)
-{
-    return tableInfo().column(*m_connection.database().driver(), field);
-}
-
+// A read inside a transaction locks its rows for it, where the back end locks rows (see SqlDialect).
 bool Dataset::lockingReads() const
 {
-    return m_connection.inTransaction() && m_connection.backend() == Backend::MySQL;
+    return m_connection.inTransaction();
 }
 
 Dataset::Loaded Dataset::load()
@@ -357,20 +296,27 @@ Dataset::Loaded Dataset::load()
     return DatasetReader::read(planRead(), m_connection);
 }
 
+Dataset::Loaded Dataset::loadOrClose()
+{
+    try {
+        return load();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
 ReadPlan Dataset::planRead()
 {
     m_connection.ensureOpen();
     const QVector<FilterCondition> conditions = m_filtered ? parseFilterText(m_filter) : QVector<FilterCondition>();
-    const bool file = m_connection.backend() == Backend::File;
     ReadPlan plan;
     if (!m_tableName.isEmpty() || !m_updateTable.isEmpty())
         plan.table = tableInfo();
 
     if (!m_tableName.isEmpty()) {
         plan.wholeTable = true;
-        const TableSchema& info = *plan.table;
-        const QSqlDriver* driver = m_connection.database().driver();
-        QStringList where;
+        std::optional<FilterCondition> detailOf;
         if (m_master) {
             const int masterField = m_master->isActive() ? m_master->fieldIndex(m_masterField) : -1;
             if (m_master->isActive() && masterField < 0)
@@ -383,27 +329,13 @@ ReadPlan Dataset::planRead()
                 plan.noQuery = true;
                 return plan;
             }
-            where << column(m_detailField) + QStringLiteral(" = ?");
-            plan.values << plan.linkedValue;
+            detailOf = FilterCondition{m_detailField, plan.linkedValue};
         }
-        for (const FilterCondition& condition : conditions) {
-            QString text = column(condition.field) + QStringLiteral(" = ?");
-            if (file && condition.value.typeId() == QMetaType::QString)
-                text += QStringLiteral(" COLLATE NOCASE");
-            where << text;
-            plan.values << condition.value;
-        }
-        plan.sql = QStringLiteral("SELECT * FROM ") + info.qualifiedName(*driver);
-        if (!where.isEmpty())
-            plan.sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-        if (!info.key.isEmpty()) {
-            QStringList order;
-            for (const QString& key : info.key)
-                order << driver->escapeIdentifier(key, QSqlDriver::FieldName);
-            plan.sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
-        }
-        if (lockingReads())
-            plan.sql += QStringLiteral(" FOR UPDATE");
+        const SqlStatement statement = ReadStatements(*plan.table, *m_connection.database().driver(),
+                                                      m_connection.dialect())
+                                           .select(detailOf, conditions, lockingReads());
+        plan.sql = statement.sql;
+        plan.values = statement.values;
     } else if (!m_sql.trimmed().isEmpty()) {
         plan.sql = m_sql;
         plan.inMemory = conditions;
@@ -421,24 +353,13 @@ bool Dataset::refreshRow()
         return false;
     const TableSchema& info = tableInfo();
     const QStringList names = fieldNames();
-    const SqlStatement statement = RowStatements(info, *m_connection.database().driver(), m_connection.backend())
+    const SqlStatement statement = RowStatements(info, *m_connection.database().driver(), m_connection.dialect())
                                        .selectByKey(names, m_rows.row(m_current), lockingReads());
     if (statement.sql.isEmpty())
         return false;
-    QSqlQuery& query = m_connection.runPrepared(statement.sql, statement.values);
-    if (!query.next()) {
-        query.finish();
-        return false;
-    }
-    // The row's columns by name: a query dataset may hold them in another order, or fewer of them.
-    const QSqlRecord record = query.record();
     QVector<QVariant> row = m_rows.row(m_current);
-    for (int i = 0; i < record.count(); ++i) {
-        const int index = fieldIndex(record.fieldName(i));
-        if (index >= 0)
-            row[index] = query.value(i);
-    }
-    query.finish();
+    if (!DatasetReader::readRow(statement, m_connection, m_fields, row))
+        return false;
     const int current = m_current;
     m_rows.setRow(current, row);
     emit rowUpdated(current);
@@ -492,7 +413,8 @@ bool Dataset::locate(const QString& field, const QVariant& value, LocateOptions 
     const int index = requireField(field);
     browseMode();
     for (int row = 0; row < m_rows.size(); ++row) {
-        if (matches(m_rows.value(row, index), m_fields[index].kind, value, options)) {
+        if (FieldValues::matches(m_rows.value(row, index), m_fields[index].kind, value,
+                                 options.testFlag(CaseInsensitive), options.testFlag(PartialKey))) {
             setCurrent(row);
             m_eof = false;
             return true;
@@ -501,17 +423,25 @@ bool Dataset::locate(const QString& field, const QVariant& value, LocateOptions 
     return false;
 }
 
+QVector<int> Dataset::keyColumns()
+{
+    QVector<int> columns;
+    for (const QString& name : tableInfo().key) {
+        const int index = fieldIndex(name);
+        if (index < 0)
+            return {};
+        columns << index;
+    }
+    return columns;
+}
+
 QVariantList Dataset::currentKey()
 {
     if (!isActive() || m_current < 0 || (m_tableName.isEmpty() && m_updateTable.isEmpty()))
         return {};
     QVariantList key;
-    for (const QString& name : tableInfo().key) {
-        const int index = fieldIndex(name);
-        if (index < 0)
-            return {};
-        key << m_rows.value(m_current, index);
-    }
+    for (const int column : keyColumns())
+        key << m_rows.value(m_current, column);
     return key;
 }
 
@@ -520,38 +450,21 @@ bool Dataset::locateKey(const QVariantList& key)
     requireActive();
     if (key.isEmpty())
         return false;
-    const QStringList& names = tableInfo().key;
-    if (names.size() != key.size())
+    const QVector<int> columns = keyColumns();
+    if (columns.size() != key.size())
         return false;
-    QVector<int> indexes;
-    for (const QString& name : names) {
-        const int index = fieldIndex(name);
-        if (index < 0)
-            return false;
-        indexes << index;
-    }
     browseMode();
-    for (int row = 0; row < m_rows.size(); ++row) {
-        bool same = true;
-        for (int k = 0; k < indexes.size() && same; ++k)
-            same = m_rows.value(row, indexes[k]) == key[k];
-        if (same) {
-            setCurrent(row);
-            m_eof = false;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool Dataset::matches(const QVariant& raw, FieldKind kind, const QVariant& value, LocateOptions options)
-{
-    return FieldValues::matches(raw, kind, value, options.testFlag(CaseInsensitive), options.testFlag(PartialKey));
+    const int row = m_rows.findRow(columns, key);
+    if (row < 0)
+        return false;
+    setCurrent(row);
+    m_eof = false;
+    return true;
 }
 
 int Dataset::fieldCount() const
 {
-    return int(m_fields.size());
+    return m_fields.size();
 }
 
 QString Dataset::fieldName(int index) const
@@ -570,16 +483,12 @@ QMetaType Dataset::fieldType(int index) const
 
 QStringList Dataset::fieldNames() const
 {
-    QStringList names;
-    names.reserve(m_fields.size());
-    for (const Field& field : m_fields)
-        names.append(field.name);
-    return names;
+    return m_fields.names();
 }
 
 int Dataset::fieldIndex(const QString& name) const
 {
-    return m_fieldIndex.value(lower(name), -1);
+    return m_fields.indexOf(name);
 }
 
 int Dataset::requireField(const QString& name) const
@@ -608,9 +517,9 @@ void Dataset::browseMode()
         post();
 }
 
-QVariant Dataset::fromRaw(FieldKind kind, const QVariant& raw)
+QVariant Dataset::valueOf(int column, const QVariant& stored) const
 {
-    return FieldValues::fromStored(kind, raw);
+    return FieldValues::fromStored(m_fields[column].kind, stored);
 }
 
 QVariant Dataset::value(const QString& field) const
@@ -618,63 +527,39 @@ QVariant Dataset::value(const QString& field) const
     requireActive();
     const int index = requireField(field);
     if (m_state == State::Edit)
-        return fromRaw(m_fields[index].kind, m_editBuffer[index]);
+        return valueOf(index, m_editBuffer[index]);
     if (m_current < 0)
         return {};
-    return fromRaw(m_fields[index].kind, m_rows.value(m_current, index));
+    return valueOf(index, m_rows.value(m_current, index));
 }
 
 QVariant Dataset::valueAt(int row, int column) const
 {
     if (!isActive() || row < 0 || row >= m_rows.size() || column < 0 || column >= m_fields.size())
         return {};
-    return fromRaw(m_fields[column].kind, m_rows.value(row, column));
+    return valueOf(column, m_rows.value(row, column));
 }
 
 int Dataset::asInteger(const QString& field) const
 {
-    const QVariant v = value(field);
-    if (v.isNull())
-        return 0;
-    qlonglong whole = 0;
-    if (!FieldValues::toWhole(v, whole))
-        throw DataError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
-    if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max())
-        throw DataError(QStringLiteral("'%1' is not a valid integer value").arg(whole));
-    return int(whole);
+    return FieldValues::asInteger(value(field));
 }
 
 QString Dataset::asString(const QString& field) const
 {
-    const QVariant v = value(field);
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDateTime)
-        return FieldValues::dateTimeText(v.toDateTime());
-    return v.toString();
+    return FieldValues::asString(value(field));
 }
 
 QDateTime Dataset::asDateTime(const QString& field) const
 {
-    const QVariant v = value(field);
-    if (v.isNull())
-        return {};
-    QDateTime result;
-    if (!FieldValues::toDateTime(v, result))
-        throw DataError(QStringLiteral("'%1' is not a valid date and time").arg(v.toString()));
-    return result;
-}
-
-QVariant Dataset::toRaw(int field, const QVariant& value) const
-{
-    return FieldValues::toStored(m_fields[field].kind, m_connection.backend(), value);
+    return FieldValues::asDateTime(value(field));
 }
 
 void Dataset::setValue(const QString& field, const QVariant& value)
 {
     requireEdit();
     const int index = requireField(field);
-    m_editBuffer[index] = toRaw(index, value);
+    m_editBuffer[index] = FieldValues::toStored(m_fields[index].kind, m_connection.backend(), value);
     m_assigned[index] = true;
 }
 
@@ -741,7 +626,7 @@ void Dataset::post()
         return;
 
     const TableSchema& info = tableInfo();
-    const SqlStatement statement = RowStatements(info, *m_connection.database().driver(), m_connection.backend())
+    const SqlStatement statement = RowStatements(info, *m_connection.database().driver(), m_connection.dialect())
                                        .update(fieldNames(), assigned, m_rows.row(m_current), m_editBuffer);
     QSqlQuery& query = m_connection.runPrepared(statement.sql, statement.values, false);
     const int affected = query.numRowsAffected();

@@ -11,6 +11,7 @@
 
 #include "data/DataError.h"
 #include "data/DatasetReader.h"
+#include "data/FieldList.h"
 #include "data/RowStore.h"
 #include "data/TableSchema.h"
 
@@ -175,10 +176,11 @@ signals:
     void currentRowChanged(int row);
 
 private:
-    using Field = DatasetField;
     using Loaded = LoadedRows;
 
     Loaded load();
+    // A re-read of an open dataset: when it fails, the dataset is left closed.
+    Loaded loadOrClose();
     ReadPlan planRead();
     // The rows of a read; empty when a later read superseded a background one.
     std::optional<Loaded> loadWith(Reading reading, const QVariantList& keepKey);
@@ -190,15 +192,14 @@ private:
     void notifyDetails(bool rowsReplaced);
     void setCurrent(int row);
     const TableSchema& tableInfo();
+    // The fields of the table's primary key; empty when it has none or one of them is not a field.
+    QVector<int> keyColumns();
     bool lockingReads() const;
-    QString column(const QString& field);
     int requireField(const QString& name) const;
     void requireEdit() const;
     void requireActive() const;
     void browseMode();
-    QVariant toRaw(int field, const QVariant& value) const;
-    static QVariant fromRaw(FieldKind kind, const QVariant& raw);
-    static bool matches(const QVariant& raw, FieldKind kind, const QVariant& value, LocateOptions options);
+    QVariant valueOf(int column, const QVariant& stored) const;
     [[noreturn]] void fail(const QString& text, DataError::Reason reason = DataError::Reason::Other) const;
 
     DbConnection& m_connection;
@@ -215,8 +216,7 @@ private:
     QList<QPointer<Dataset>> m_details;
     QVariant m_linkedValue; // the master value the detail rows were read for
     State m_state = State::Inactive;
-    QVector<Field> m_fields;
-    QHash<QString, int> m_fieldIndex; // by lower-case name
+    FieldList m_fields;
     RowStore m_rows;
     int m_current = -1;
     bool m_eof = true;

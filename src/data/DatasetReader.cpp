@@ -93,6 +93,24 @@ QVector<DatasetField> fieldsOfTable(const TableSchema& table)
     return fields;
 }
 
+bool readRow(const SqlStatement& statement, DbConnection& connection, const FieldList& fields,
+             QVector<QVariant>& row)
+{
+    QSqlQuery& query = connection.runPrepared(statement.sql, statement.values);
+    if (!query.next()) {
+        query.finish();
+        return false;
+    }
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i) {
+        const int index = fields.indexOf(record.fieldName(i));
+        if (index >= 0)
+            row[index] = query.value(i);
+    }
+    query.finish();
+    return true;
+}
+
 LoadedRows read(const ReadPlan& plan, DbConnection& connection)
 {
     LoadedRows loaded;

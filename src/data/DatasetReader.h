@@ -1,7 +1,9 @@
 #pragma once
 
+#include "data/FieldList.h"
 #include "data/FilterText.h"
 #include "data/RowStore.h"
+#include "data/SqlStatement.h"
 #include "data/TableSchema.h"
 
 #include <QMetaType>
@@ -14,15 +16,6 @@
 namespace morvale {
 
 class DbConnection;
-
-// A field of a dataset: its name as the result gives it, the type its values come as (QDateTime for date-time
-// fields on both back ends) and how the program reads and writes it.
-struct DatasetField
-{
-    QString name;
-    QMetaType type;
-    FieldKind kind = FieldKind::Other;
-};
 
 // Rows read from the database, not yet shown.
 struct LoadedRows
@@ -48,6 +41,10 @@ struct ReadPlan
 namespace DatasetReader {
 // Runs the plan and reads every row. Throws DataError.
 LoadedRows read(const ReadPlan& plan, DbConnection& connection);
+// Runs a statement that finds one row and puts its columns into row, each at the field of its name (a query
+// dataset may hold them in another order, or fewer of them). False, row unchanged, when it finds none.
+bool readRow(const SqlStatement& statement, DbConnection& connection, const FieldList& fields,
+             QVector<QVariant>& row);
 // The fields of a table, for a read that asks nothing of the database.
 QVector<DatasetField> fieldsOfTable(const TableSchema& table);
 } // namespace DatasetReader

@@ -71,6 +71,12 @@ QString existingFileUri(const QString& path)
     return url.toString(QUrl::FullyEncoded);
 }
 
+void bindValues(QSqlQuery& query, const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values[i]);
+}
+
 } // namespace
 
 DbConnection::DbConnection(QString connectionName, Backend backend)
@@ -228,12 +234,7 @@ void DbConnection::setLockTimeout(int milliseconds)
 void DbConnection::applyLockTimeout()
 {
     QSqlQuery query(database());
-    // The server counts whole seconds, at least one.
-    const QString sql = m_backend == Backend::File
-                            ? QStringLiteral("PRAGMA busy_timeout = %1").arg(m_lockTimeout)
-                            : QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1")
-                                  .arg(qMax(1, (m_lockTimeout + 999) / 1000));
-    if (!query.exec(sql))
+    if (!query.exec(dialect().lockTimeout(m_lockTimeout)))
         throw SqlErrors::toDataError(query.lastError(), m_backend);
 }
 
@@ -313,34 +314,41 @@ void DbConnection::ensureOpen()
                     m_backend == Backend::MySQL ? DataError::Reason::ConnectionLost : DataError::Reason::Other);
 }
 
-QSqlQuery DbConnection::run(const QString& sql, const QVariantList& values, bool mayRetry)
+template <typename Attempt>
+decltype(auto) DbConnection::reconnecting(bool mayRetry, Attempt attempt)
 {
     ensureOpen();
-    for (int attempt = 0;; ++attempt) {
+    try {
+        return attempt();
+    } catch (const DataError& error) {
+        if (!mayRetry || m_inTransaction || error.reason() != DataError::Reason::ConnectionLost)
+            throw;
+    }
+    reopen();
+    return attempt();
+}
+
+QSqlQuery DbConnection::run(const QString& sql, const QVariantList& values, bool mayRetry)
+{
+    return reconnecting(mayRetry, [&] {
         QSqlQuery query(database());
         query.setForwardOnly(true);
         bool ok = query.prepare(sql);
         if (ok) {
-            for (int i = 0; i < values.size(); ++i)
-                query.bindValue(i, values[i]);
+            bindValues(query, values);
             ok = query.exec();
         }
-        if (ok)
-            return query;
-        DataError error = SqlErrors::toDataError(query.lastError(), m_backend);
-        if (!(mayRetry && attempt == 0 && !m_inTransaction && error.reason() == DataError::Reason::ConnectionLost))
-            throw error;
-        query = QSqlQuery();
-        reopen();
-    }
+        if (!ok)
+            throw SqlErrors::toDataError(query.lastError(), m_backend);
+        return query;
+    });
 }
 
 QSqlQuery& DbConnection::runPrepared(const QString& sql, const QVariantList& values, bool mayRetry)
 {
-    ensureOpen();
-    // A session's statements are worth keeping, but not without bound: a shop's filter texts vary.
-    constexpr qsizetype kMostStatements = 64;
-    for (int attempt = 0;; ++attempt) {
+    return reconnecting(mayRetry, [&]() -> QSqlQuery& {
+        // A session's statements are worth keeping, but not without bound: a shop's filter texts vary.
+        constexpr qsizetype kMostStatements = 64;
         if (m_statementsGeneration != m_generation || m_statements.size() >= kMostStatements) {
             forgetStatements();
             m_statementsGeneration = m_generation;
@@ -354,18 +362,15 @@ QSqlQuery& DbConnection::runPrepared(const QString& sql, const QVariantList& val
         }
         QSqlQuery& query = *slot;
         if (ok) {
-            for (int i = 0; i < values.size(); ++i)
-                query.bindValue(i, values[i]);
+            bindValues(query, values);
             ok = query.exec();
         }
         if (ok)
             return query;
-        DataError error = SqlErrors::toDataError(query.lastError(), m_backend);
+        const DataError error = SqlErrors::toDataError(query.lastError(), m_backend);
         m_statements.remove(sql);
-        if (!(mayRetry && attempt == 0 && !m_inTransaction && error.reason() == DataError::Reason::ConnectionLost))
-            throw error;
-        reopen();
-    }
+        throw error;
+    });
 }
 
 void DbConnection::forgetStatements()
@@ -402,22 +407,10 @@ void DbConnection::beginTransaction()
 {
     if (m_inTransaction)
         throw DataError(QStringLiteral("A unit of work is already open on %1").arg(description()));
-    const bool server = m_backend == Backend::MySQL;
-    const QString begin = server ? QStringLiteral("START TRANSACTION") : QStringLiteral("BEGIN IMMEDIATE");
-    if (!isOpen()) {
-        if (!server || database().hostName().isEmpty())
-            throw DataError(QStringLiteral("The database connection is not open"));
-        reopen();
-    }
-    try {
-        runTransactionStatement(begin);
-    } catch (const DataError& error) {
-        if (!server || error.reason() != DataError::Reason::ConnectionLost)
-            throw;
-        // The session was lost since the last command: nothing is open on it, so a new one may start.
-        reopen();
-        runTransactionStatement(begin);
-    }
+    if (!isOpen() && (m_backend != Backend::MySQL || database().hostName().isEmpty()))
+        throw DataError(QStringLiteral("The database connection is not open"));
+    // A server session lost since the last command is opened again: nothing was open on it.
+    reconnecting(true, [this] { runTransactionStatement(dialect().beginTransaction()); });
     m_inTransaction = true;
 }
 

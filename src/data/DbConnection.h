@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/Backend.h"
+#include "data/SqlDialect.h"
+
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
@@ -10,8 +13,6 @@
 #include <memory>
 
 namespace morvale {
-
-enum class Backend { File, MySQL };
 
 // One named database connection (a SQLite file or a MySQL/MariaDB database). Owns the Qt connection
 // name and removes it on destruction.
@@ -75,6 +76,7 @@ public:
     // must not be used again.
     quint64 generation() const { return m_generation; }
     Backend backend() const { return m_backend; }
+    SqlDialect dialect() const { return SqlDialect(m_backend); }
     const QString& name() const { return m_name; }
     QSqlDatabase database() const;
 
@@ -103,6 +105,11 @@ private:
     void setUpSession(const QString& where);
     void applyLockTimeout();
     void runTransactionStatement(const QString& sql);
+    // Runs attempt, which runs one statement on the session and throws DataError when it fails. A server
+    // session found lost (before, or by the failure) is opened again and attempt run once more, when
+    // mayRetry is set and no transaction is open; the one place a lost session is replaced.
+    template <typename Attempt>
+    decltype(auto) reconnecting(bool mayRetry, Attempt attempt);
 
     QString m_name;
     Backend m_backend;

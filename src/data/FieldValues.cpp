@@ -3,6 +3,7 @@
 #include "data/DataError.h"
 
 #include <cmath>
+#include <limits>
 
 namespace morvale::FieldValues {
 
@@ -91,7 +92,36 @@ QString dateTimeText(const QDateTime& value)
 {
     return value.toLocalTime().toString(kDateTimeFormat);
 }
+int asInteger(const QVariant& value)
+{
+    if (value.isNull())
+        return 0;
+    qlonglong whole = 0;
+    if (!toWhole(value, whole))
+        throw DataError(QStringLiteral("'%1' is not a valid integer value").arg(value.toString()));
+    if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max())
+        throw DataError(QStringLiteral("'%1' is not a valid integer value").arg(whole));
+    return int(whole);
+}
 
+QString asString(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QDateTime)
+        return dateTimeText(value.toDateTime());
+    return value.toString();
+}
+
+QDateTime asDateTime(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    QDateTime result;
+    if (!toDateTime(value, result))
+        throw DataError(QStringLiteral("'%1' is not a valid date and time").arg(value.toString()));
+    return result;
+}
 
 QVariant fromStored(FieldKind kind, const QVariant& raw)
 {

@@ -23,6 +23,12 @@ QDateTime parseDateTime(const QString& text);
 // The text the file back end keeps a date-time as: local time to the millisecond.
 QString dateTimeText(const QDateTime& value);
 
+// A field's value read as a whole number that fits an int, as text, as a date-time; null reads as 0, "" and
+// an invalid date-time. Throws DataError when the value is none of these.
+int asInteger(const QVariant& value);
+QString asString(const QVariant& value);
+QDateTime asDateTime(const QVariant& value);
+
 // The value a stored value stands for: a date-time kept as text is a date-time.
 QVariant fromStored(FieldKind kind, const QVariant& stored);
 // The value to store for a value set into a field of that kind; blank text in a number or date field is null.

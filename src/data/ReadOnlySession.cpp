@@ -22,13 +22,10 @@ void runSessionStatement(DbConnection& connection, const QString& sql)
 ReadOnlySession::ReadOnlySession(DbConnection& connection) : m_connection(connection)
 {
     connection.ensureOpen();
-    if (connection.backend() == Backend::File) {
-        runSessionStatement(connection, QStringLiteral("PRAGMA query_only = 1"));
-    } else {
-        if (connection.inTransaction())
-            return;
-        runSessionStatement(connection, QStringLiteral("START TRANSACTION READ ONLY"));
-    }
+    // A server session already inside a unit of work is left as it is: it cannot start another transaction.
+    if (connection.backend() == Backend::MySQL && connection.inTransaction())
+        return;
+    runSessionStatement(connection, connection.dialect().beginReadOnly());
     m_active = true;
 }
 
@@ -37,9 +34,7 @@ ReadOnlySession::~ReadOnlySession()
     if (!m_active || !m_connection.isOpen())
         return;
     try {
-        runSessionStatement(m_connection, m_connection.backend() == Backend::File
-                                              ? QStringLiteral("PRAGMA query_only = 0")
-                                              : QStringLiteral("COMMIT"));
+        runSessionStatement(m_connection, m_connection.dialect().endReadOnly());
     } catch (...) {
         // A lost server session ended its transaction with it.
     }

@@ -4,8 +4,8 @@
 
 namespace morvale {
 
-RowStatements::RowStatements(const TableSchema& table, const QSqlDriver& driver, Backend backend)
-    : m_table(table), m_driver(driver), m_backend(backend)
+RowStatements::RowStatements(const TableSchema& table, const QSqlDriver& driver, SqlDialect dialect)
+    : m_table(table), m_driver(driver), m_dialect(dialect)
 {
 }
 
@@ -21,9 +21,6 @@ int RowStatements::indexOf(const QStringList& fields, const QString& name) const
 SqlStatement RowStatements::update(const QStringList& fields, const QVector<int>& assigned,
                                    const QVector<QVariant>& original, const QVector<QVariant>& edited) const
 {
-    const bool file = m_backend == Backend::File;
-    const QString same = file ? QStringLiteral(" IS ?") : QStringLiteral(" <=> ?");
-
     QStringList sets;
     SqlStatement statement;
     for (int i : assigned) {
@@ -38,20 +35,20 @@ SqlStatement RowStatements::update(const QStringList& fields, const QVector<int>
             if (index < 0)
                 throw DataError(QStringLiteral("Cannot post: the key field %1 of table %2 is not in the dataset")
                                     .arg(key, m_table.name));
-            where << m_table.column(m_driver, key) + same;
+            where << m_dialect.sameValue(m_table.column(m_driver, key));
             statement.values << original[index];
         }
         for (int i : assigned) {
             if (m_table.key.contains(fields[i], Qt::CaseInsensitive))
                 continue;
-            where << m_table.column(m_driver, fields[i]) + same;
+            where << m_dialect.sameValue(m_table.column(m_driver, fields[i]));
             statement.values << original[i];
         }
     } else {
         for (int i = 0; i < fields.size(); ++i) {
             if (!m_table.hasColumn(fields[i]))
                 continue;
-            where << m_table.column(m_driver, fields[i]) + same;
+            where << m_dialect.sameValue(m_table.column(m_driver, fields[i]));
             statement.values << original[i];
         }
     }
@@ -61,16 +58,12 @@ SqlStatement RowStatements::update(const QStringList& fields, const QVector<int>
     statement.sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
     if (!m_table.key.isEmpty())
         statement.sql += QStringLiteral(" WHERE ") + condition;
-    else if (file)
-        // Rows alike in every value cannot be told apart: exactly one of them is written.
-        statement.sql += QStringLiteral(" WHERE rowid IN (SELECT rowid FROM ") + table + QStringLiteral(" WHERE ") +
-                         condition + QStringLiteral(" LIMIT 1)");
     else
-        statement.sql += QStringLiteral(" WHERE ") + condition + QStringLiteral(" LIMIT 1");
+        statement.sql += m_dialect.oneRowWhere(table, condition);
     return statement;
 }
 
-SqlStatement RowStatements::selectByKey(const QStringList& fields, const QVector<QVariant>& row, bool forUpdate) const
+SqlStatement RowStatements::selectByKey(const QStringList& fields, const QVector<QVariant>& row, bool lock) const
 {
     if (m_table.key.isEmpty())
         return {};
@@ -85,8 +78,8 @@ SqlStatement RowStatements::selectByKey(const QStringList& fields, const QVector
     }
     statement.sql = QStringLiteral("SELECT * FROM ") + m_table.qualifiedName(m_driver) + QStringLiteral(" WHERE ") +
                     where.join(QStringLiteral(" AND "));
-    if (forUpdate)
-        statement.sql += QStringLiteral(" FOR UPDATE");
+    if (lock)
+        statement.sql += m_dialect.lockRows();
     return statement;
 }
 

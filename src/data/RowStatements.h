@@ -1,6 +1,7 @@
 #pragma once
 
-#include "data/DbConnection.h"
+#include "data/SqlDialect.h"
+#include "data/SqlStatement.h"
 #include "data/TableSchema.h"
 
 #include <QString>
@@ -12,19 +13,12 @@ class QSqlDriver;
 
 namespace morvale {
 
-// A statement with its values, bound to "?" in order.
-struct SqlStatement
-{
-    QString sql;
-    QVariantList values;
-};
-
 // The statements that read and write one row of a table of a dataset, given the dataset's field names
 // (any letter case; fields that are not columns of the table are left out) and the row's values.
 class RowStatements final
 {
 public:
-    RowStatements(const TableSchema& table, const QSqlDriver& driver, Backend backend);
+    RowStatements(const TableSchema& table, const QSqlDriver& driver, SqlDialect dialect);
 
     // The UPDATE of a post: sets the assigned fields to their edited values, on the row found by its
     // primary key plus the original values of the assigned fields, compared null-safely (optimistic
@@ -32,16 +26,17 @@ public:
     // identical rows. Throws DataError when a key field is not among the fields.
     SqlStatement update(const QStringList& fields, const QVector<int>& assigned, const QVector<QVariant>& original,
                         const QVector<QVariant>& edited) const;
-    // SELECT * of the row with the row's key values; forUpdate locks it for the open transaction (server
-    // back end). Empty when the table has no primary key or a key field is not among the fields.
-    SqlStatement selectByKey(const QStringList& fields, const QVector<QVariant>& row, bool forUpdate) const;
+    // SELECT * of the row with the row's key values; lock: the read is inside a transaction and locks the
+    // row for it where the back end locks rows. Empty when the table has no primary key or a key field is
+    // not among the fields.
+    SqlStatement selectByKey(const QStringList& fields, const QVector<QVariant>& row, bool lock) const;
 
 private:
     int indexOf(const QStringList& fields, const QString& name) const;
 
     const TableSchema& m_table;
     const QSqlDriver& m_driver;
-    Backend m_backend;
+    SqlDialect m_dialect;
 };
 
 } // namespace morvale

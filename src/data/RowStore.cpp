@@ -371,6 +371,18 @@ QVariant RowStore::value(int row, int column) const
     return decode(in);
 }
 
+int RowStore::findRow(const QVector<int>& columns, const QVariantList& values) const
+{
+    for (int row = 0; row < size(); ++row) {
+        bool same = true;
+        for (int k = 0; k < columns.size() && same; ++k)
+            same = value(row, columns[k]) == values[k];
+        if (same)
+            return row;
+    }
+    return -1;
+}
+
 void RowStore::removeRowsUnless(const std::function<bool(const QVector<QVariant>&)>& keep)
 {
     QVector<Place> kept;

@@ -31,6 +31,8 @@ public:
     void setRow(int row, const QVector<QVariant>& values);
     QVector<QVariant> row(int row) const;
     QVariant value(int row, int column) const;
+    // The first row whose values in columns equal values, in the same order; -1 when none does.
+    int findRow(const QVector<int>& columns, const QVariantList& values) const;
     // Keeps the rows keep() accepts, in their order.
     void removeRowsUnless(const std::function<bool(const QVector<QVariant>&)>& keep);
 

@@ -39,15 +39,11 @@ TableSchema TableSchema::read(DbConnection& connection, const QString& schema, c
     TableSchema info;
     info.requested = requested;
     info.schema = schema;
-    const bool file = connection.backend() == Backend::File;
+    const SqlDialect dialect = connection.dialect();
     const QSqlDriver& driver = *connection.database().driver();
     const QString database = schema.isEmpty() ? QString() : driver.escapeIdentifier(schema, QSqlDriver::TableName);
     {
-        QSqlQuery tables =
-            connection.run(file ? QStringLiteral("SELECT name FROM %1sqlite_master WHERE type IN ('table', 'view')")
-                                      .arg(database.isEmpty() ? QString() : database + QLatin1Char('.'))
-                                : QStringLiteral("SHOW FULL TABLES%1")
-                                      .arg(database.isEmpty() ? QString() : QStringLiteral(" FROM ") + database));
+        QSqlQuery tables = connection.run(dialect.listTables(database));
         while (tables.next()) {
             const QString name = tables.value(0).toString();
             if (name.compare(requested, Qt::CaseInsensitive) == 0) {
@@ -59,17 +55,14 @@ TableSchema TableSchema::read(DbConnection& connection, const QString& schema, c
     if (info.name.isEmpty())
         throw DataError(QStringLiteral("The table %1 does not exist in %2").arg(requested, connection.description(schema)));
 
-    const QString table = driver.escapeIdentifier(info.name, QSqlDriver::TableName);
-    QSqlQuery columns = connection.run(
-        file ? QStringLiteral("PRAGMA %1table_info(%2)").arg(database.isEmpty() ? QString() : database + QLatin1Char('.'), table)
-             : QStringLiteral("SHOW COLUMNS FROM %1").arg(escapedTable(driver, schema, info.name)));
+    QSqlQuery columns =
+        connection.run(dialect.listColumns(database, driver.escapeIdentifier(info.name, QSqlDriver::TableName)));
     while (columns.next()) {
-        const QString name = columns.value(file ? 1 : 0).toString();
-        const bool key = file ? columns.value(5).toInt() > 0 : columns.value(3).toString() == QLatin1String("PRI");
-        info.columns.append(name);
-        info.kinds.insert(name.toLower(), kindOfDeclaredType(columns.value(file ? 2 : 1).toString()));
-        if (key)
-            info.key.append(name);
+        const SqlDialect::Column column = dialect.column(columns);
+        info.columns.append(column.name);
+        info.kinds.insert(column.name.toLower(), kindOfDeclaredType(column.declaredType));
+        if (column.key)
+            info.key.append(column.name);
     }
     info.generation = connection.generation();
     info.loaded = true;

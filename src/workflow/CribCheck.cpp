@@ -41,14 +41,8 @@ public:
         : m_db(connection.database()), m_what(std::move(what))
     {
         QSqlQuery query(m_db);
-        if (connection.backend() == Backend::MySQL) {
-            // A snapshot needs repeatable read; the setting applies to the next transaction only.
-            exec(query, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"), m_what);
-            exec(query, QStringLiteral("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY"), m_what);
-        } else {
-            // Deferred: no lock is taken before the first read, and never a write lock.
-            exec(query, QStringLiteral("BEGIN DEFERRED"), m_what);
-        }
+        for (const QString& statement : connection.dialect().beginSnapshot())
+            exec(query, statement, m_what);
         m_open = true;
     }
     ~ReadTransaction()

@@ -27,6 +27,16 @@ QList<int> ids(Dataset& dataset, const QString& field)
     return result;
 }
 
+// Moves the fixture's part-program file into a folder of its own and names that folder in config, written with
+// "\"; the library file stays in the user data folder, its setting empty.
+bool movePartPrograms(const TestDatabases& db, const QString& folder, AppConfig& config)
+{
+    config = db.config();
+    config.CorvethDBPath = QString(folder).replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return QDir().mkpath(folder) &&
+           QFile::rename(db.databaseFilePath(D::PartPrograms), folder + QStringLiteral("Corveth.mdb"));
+}
+
 #define CONNECTED(db, store)                                                                                     \
     QFETCH(QString, backend);                                                                                    \
     TestDatabases db;                                                                                            \
@@ -49,7 +59,10 @@ private slots:
     void fileBackendErrors_data();
     void fileBackendErrors();
     void accessConnectionString();
+    void accessConnectionStringNamesTheFilesOpened();
     void programListTexts();
+    void programListRows_data();
+    void programListRows();
     void reloadProgramList_data();
     void reloadProgramList();
     void reopenKitGages_data() { addBackendRows(); }
@@ -146,12 +159,8 @@ void DataStoreTest::fileBackendFolders()
 {
     TestDatabases db;
     QVERIFY2(db.create(QStringLiteral("file")), qPrintable(db.errorText()));
-    // The part-program file in a folder of its own, written with "\"; the library file in the user data folder.
-    const QString folder = db.userDataDir() + QStringLiteral("corveth/");
-    QVERIFY(QDir().mkpath(folder));
-    QVERIFY(QFile::rename(db.databaseFilePath(D::PartPrograms), folder + QStringLiteral("Corveth.mdb")));
-    AppConfig config = db.config();
-    config.CorvethDBPath = QString(folder).replace(QLatin1Char('/'), QLatin1Char('\\'));
+    AppConfig config;
+    QVERIFY(movePartPrograms(db, db.userDataDir() + QStringLiteral("corveth/"), config));
     RecordingPrompt prompt;
     DataStore store;
     QCOMPARE(store.connectBackend(config, db.userDataDir(), prompt), DataStore::ConnectResult::Connected);
@@ -211,6 +220,37 @@ void DataStoreTest::accessConnectionString()
                  "Jet OLEDB:SFP=False"));
 }
 
+// The connection string is what the settings describe; its Data Source is the file the program opens.
+void DataStoreTest::accessConnectionStringNamesTheFilesOpened()
+{
+    TestDatabases db;
+    QVERIFY2(db.create(QStringLiteral("file")), qPrintable(db.errorText()));
+    const QString folder = db.userDataDir() + QStringLiteral("part programs/");
+    AppConfig config;
+    QVERIFY(movePartPrograms(db, folder, config));
+    RecordingPrompt prompt;
+    DataStore store;
+    QCOMPARE(store.connectBackend(config, db.userDataDir(), prompt), DataStore::ConnectResult::Connected);
+
+    const auto dataSource = [](const QString& connectionString) {
+        for (const QString& part : connectionString.split(QLatin1Char(';'))) {
+            if (part.startsWith(QLatin1String("Data Source=")))
+                return part.mid(int(qstrlen("Data Source="))).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        }
+        return QString();
+    };
+    const QString corveth =
+        dataSource(DataStore::accessConnectionString(config.CorvethDBPath, QStringLiteral("Corveth.mdb")));
+    const QString gages = dataSource(DataStore::accessConnectionString(db.userDataDir(), QStringLiteral("gages.mdb")));
+    QCOMPARE(corveth, folder + QStringLiteral("Corveth.mdb"));
+    QCOMPARE(store.partProgramConnection()->recipe().filePath, corveth);
+    QCOMPARE(store.gageLibraryConnection()->recipe().filePath, gages);
+    // The library is also reached through the part-program connection: the same file.
+    const auto attached = store.partProgramConnection()->recipe().attached;
+    QCOMPARE(attached.size(), 1);
+    QCOMPARE(attached.first().second, gages);
+}
+
 void DataStoreTest::programListTexts()
 {
     QCOMPARE(DataStore::initialProgramListSql(),
@@ -222,6 +262,39 @@ void DataStoreTest::programListTexts()
     QCOMPARE(DataStore::programListSql(QStringLiteral("(P_OPERATION = '10')")),
              QStringLiteral("select * from programs where p_id in (select s_id from gages)  and (P_OPERATION = '10') "
                             "order by programs.p_part_number"));
+}
+
+// The master query judged by what it finds: the programs that have kit lines (program 4 has none), by part
+// number.
+void DataStoreTest::programListRows_data()
+{
+    addBackendColumn();
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QList<int>>("expected");
+    for (const QString& b : backendTags()) {
+        newBackendRow(b, "initial") << DataStore::initialProgramListSql() << QList<int>{3, 1, 2};
+        newBackendRow(b, "no condition") << DataStore::programListSql(QString()) << QList<int>{3, 1, 2};
+        newBackendRow(b, "operation 10, kit-less 4 left out")
+            << DataStore::programListSql(QStringLiteral("(P_OPERATION = '10')")) << QList<int>{3, 1};
+        newBackendRow(b, "not checked out") << DataStore::programListSql(QStringLiteral("P_CHECKED_OUT = 0"))
+                                            << QList<int>{1};
+        newBackendRow(b, "only the kit-less program's machine")
+            << DataStore::programListSql(QStringLiteral("T_MACHINE = 'M3'")) << QList<int>{};
+    }
+}
+
+void DataStoreTest::programListRows()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, sql);
+    QFETCH(QList<int>, expected);
+    TestDatabases db;
+    QVERIFY2(db.create(backend), qPrintable(db.errorText()));
+    auto connection = db.connect(D::PartPrograms, QStringLiteral("c"));
+    Dataset programs(*connection, QStringLiteral("ProgQuery"));
+    programs.setSql(sql, QStringLiteral("programs"));
+    programs.open();
+    QCOMPARE(ids(programs, QStringLiteral("P_ID")), expected);
 }
 
 // Read here or on the reader's thread, the list comes out the same.

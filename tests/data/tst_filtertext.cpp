@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace morvale;
 
 using Conditions = QVector<FilterCondition>;
@@ -46,6 +48,43 @@ void FilterTextTest::builders()
     QCOMPARE(built, expected);
 }
 
+namespace {
+
+// What a builder writes, the parser reads back as the builder's field names and the very values given: text
+// stays text, also when it looks like a number, and empty text is text, not null.
+void addBuiltTextRows()
+{
+    const QStringList awkward = {
+        QStringLiteral("SN-2"),         QStringLiteral("12'A"),        QStringLiteral("'"),
+        QStringLiteral("''"),           QStringLiteral("a'b'c"),       QStringLiteral("'start"),
+        QStringLiteral("end'"),         QStringLiteral("12\\B"),       QStringLiteral("\\"),
+        QStringLiteral("\\'"),          QStringLiteral("12'A\\B"),     QString(),
+        QStringLiteral(" "),            QStringLiteral("  both ends  "), QStringLiteral("line\nbreak\ttab"),
+        QStringLiteral("42"),           QStringLiteral("-7"),          QStringLiteral("1.5"),
+        QStringLiteral("a and b=1"),    QStringLiteral("x' or '1'='1"), QStringLiteral("GageSN='x'"),
+        QStringLiteral("Mixed Case"),   QStringLiteral("\u00d8l-m\u00fcller"),
+    };
+    const auto shown = [](QString text) {
+        return text.replace(QLatin1Char('\n'), QLatin1String("\\n")).replace(QLatin1Char('\t'), QLatin1String("\\t"));
+    };
+    for (qsizetype i = 0; i < awkward.size(); ++i) {
+        const QString& text = awkward[i];
+        QTest::addRow("built serial %d [%s]", int(i), qPrintable(shown(text)))
+            << FilterText::gagesBySerial(text) << QStringList{"GageSN"} << QVariantList{text};
+        const QString& machine = awkward[awkward.size() - 1 - i];
+        QTest::addRow("built permanent gage %d [%s] at [%s]", int(i), qPrintable(shown(text)), qPrintable(shown(machine)))
+            << FilterText::permanentGage(text, machine) << QStringList{"GageSN", "checkedout", "machine"}
+            << QVariantList{text, qlonglong(18), machine};
+    }
+    for (const int id : {0, 7, -3, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+        QTest::addRow("built gage %d", id) << FilterText::gageById(id) << QStringList{"gage_id"} << QVariantList{qlonglong(id)};
+        QTest::addRow("built kit lines of gage %d", id)
+            << FilterText::kitLinesOfGage(id) << QStringList{"t_link"} << QVariantList{qlonglong(id)};
+    }
+}
+
+} // namespace
+
 void FilterTextTest::parse_data()
 {
     QTest::addColumn<QString>("text");
@@ -71,6 +110,7 @@ void FilterTextTest::parse_data()
         << QStringList{"GageSN", "checkedout", "machine"} << QVariantList{"X", qlonglong(18), "M1"};
     QTest::newRow("AND in capitals") << "a=1 AND b='2'" << QStringList{"a", "b"}
                                      << QVariantList{qlonglong(1), "2"};
+    addBuiltTextRows();
 }
 
 void FilterTextTest::parse()
