@@ -7,7 +7,7 @@
 // server, which other tests use at the same time. mariadbd and mariadb-install-db must be installed
 // (scripts/install-deps.sh does it): without them the test fails.
 
-#include "ScriptedPrompt.h"
+#include "RecordingPrompt.h"
 #include "TestDatabases.h"
 
 #include "data/DataError.h"
@@ -265,7 +265,7 @@ void TestServerLoss::serverKilledDuringLoop()
     QVERIFY2(db.create(QStringLiteral("mysql")), qPrintable(db.errorText()));
 
     DataStore store;
-    ScriptedPrompt prompt;
+    RecordingPrompt prompt;
     const AppConfig config = db.config();
     QVERIFY(store.connectBackend(config, db.userDataDir(), prompt) == DataStore::ConnectResult::Connected);
     KitWorkflow workflow(*store.programs(), *store.kitLines(), *store.library(),
