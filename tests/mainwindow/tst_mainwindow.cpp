@@ -8,7 +8,7 @@
 #include "grid/GridTreeView.h"
 #include "library/TFindGage.h"
 #include "library/TGageChoice.h"
-#include "config/settings/TSettings.h"
+#include "settings/TSettings.h"
 #include "../reports/ReportFixture.h"
 #include "reports/BandReportEngine.h"
 #include "reports/ReportDesigner.h"
