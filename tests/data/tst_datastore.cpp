@@ -1,3 +1,4 @@
+#include "ConnectedStore.h"
 #include "RecordingPrompt.h"
 #include "TestDatabases.h"
 
@@ -29,11 +30,11 @@ QList<int> ids(Dataset& dataset, const QString& field)
 
 #define CONNECTED(db, store)                                                                                     \
     QFETCH(QString, backend);                                                                                    \
-    TestDatabases db;                                                                                            \
-    QVERIFY2(db.create(backend), qPrintable(db.errorText()));                                                    \
-    RecordingPrompt prompt;                                                                                      \
-    DataStore store;                                                                                             \
-    QCOMPARE(store.connectBackend(db.config(), db.userDataDir(), prompt), DataStore::ConnectResult::Connected)
+    ConnectedStore fixture;                                                                                      \
+    QVERIFY2(fixture.open(backend), qPrintable(fixture.errorText()));                                            \
+    [[maybe_unused]] TestDatabases& db = fixture.db;                                                             \
+    [[maybe_unused]] RecordingPrompt& prompt = fixture.prompt;                                                   \
+    DataStore& store = fixture.store
 
 } // namespace
 

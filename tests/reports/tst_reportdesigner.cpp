@@ -1,4 +1,4 @@
-#include "RecordingPrompt.h"
+#include "ConnectedStore.h"
 #include "ReportFixture.h"
 #include "ScriptedDesignerPrompt.h"
 #include "TestDatabases.h"
@@ -511,11 +511,10 @@ void tst_ReportDesigner::datasetBoxTestsItsQuery()
     QFETCH(QString, source);
     QFETCH(int, rows);
     QFETCH(QString, first);
-    TestDatabases db;
-    QVERIFY2(db.create(QStringLiteral("file")), qPrintable(db.errorText()));
-    RecordingPrompt prompt;
-    DataStore store;
-    store.connectBackend(db.config(), db.userDataDir(), prompt);
+    ConnectedStore fixture;
+    QVERIFY2(fixture.open(), qPrintable(fixture.errorText()));
+    [[maybe_unused]] TestDatabases& db = fixture.db;
+    DataStore& store = fixture.store;
     const ReportQueryTester tester(store.partProgramConnection(), store.gageLibraryConnection());
     ReportDataset dataset;
     dataset.name = QStringLiteral("Probe");
@@ -538,11 +537,10 @@ void tst_ReportDesigner::datasetBoxTestsItsQuery()
 
 void tst_ReportDesigner::failingQueryIsShown()
 {
-    TestDatabases db;
-    QVERIFY2(db.create(QStringLiteral("file")), qPrintable(db.errorText()));
-    RecordingPrompt prompt;
-    DataStore store;
-    store.connectBackend(db.config(), db.userDataDir(), prompt);
+    ConnectedStore fixture;
+    QVERIFY2(fixture.open(), qPrintable(fixture.errorText()));
+    [[maybe_unused]] TestDatabases& db = fixture.db;
+    DataStore& store = fixture.store;
     const ReportQueryTester tester(store.partProgramConnection(), store.gageLibraryConnection());
     ReportDefinition report = kitReport();
     ReportDataset good;
