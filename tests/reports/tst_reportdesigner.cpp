@@ -100,6 +100,7 @@ private slots:
     void mouseResizesBand();
     void mouseSelectsByRubberBandOrClick();
     void damagedFileIsNeverOverwritten();
+    void saveAfterDamagedLoadAsksTheName();
     void engineOpensDesignerOnBareName();
     void tableAndQueryMenus();
     void datasetBoxTestsItsQuery_data();
@@ -116,6 +117,8 @@ private slots:
     void arrowKeysNudgeByGridStepOrTenth();
     void fieldDraggedFromTheListBecomesAFieldElement();
     void newOpenAndCloseOfferToSaveFirst();
+    void closeWithChanges_data();
+    void closeWithChanges();
     void fileBoxesShowReportsInAnyCase();
     void previewRunsTheReportUnsaved();
     void zoomFitsThePage();
@@ -395,6 +398,40 @@ void tst_ReportDesigner::damagedFileIsNeverOverwritten()
     // Saving under another name works; the damaged file stays as it was.
     QVERIFY(designer.saveAs(m_dir->filePath(QStringLiteral("Repaired"))));
     QCOMPARE(fileBytes(m_path), QByteArray("{ damaged"));
+}
+
+// Save of the new report that stands in for a damaged file never writes over that file unasked: it asks the
+// name first, suggesting the damaged file. Cancelled, nothing is written; the same name given back writes
+// the report there, which the designer's save box confirms before it answers (it replaces files only with
+// the user's consent).
+void tst_ReportDesigner::saveAfterDamagedLoadAsksTheName()
+{
+    {
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{ damaged");
+    }
+    ReportDesigner& designer = open(m_path);
+    QTRY_COMPARE(m_messages.size(), 1);
+    QVERIFY(!designer.isModified());
+
+    trigger(designer, "SaveAction");
+    QCOMPARE(m_prompt.saveSuggestions, QStringList{m_path});
+    QCOMPARE(fileBytes(m_path), QByteArray("{ damaged"));
+    QCOMPARE(designer.fileName(), m_path);
+
+    // Asked again at the next Save; the user chooses the damaged file's name and confirms replacing it.
+    designer.addElement(ReportElement::Kind::Text);
+    m_prompt.fileNames = {m_path};
+    trigger(designer, "SaveAction");
+    QCOMPARE(m_prompt.saveSuggestions, (QStringList{m_path, m_path}));
+    QCOMPARE(loaded(m_path), designer.report());
+    QVERIFY(!designer.isModified());
+    QCOMPARE(m_messages.size(), 1);
+
+    QFileDialog box;
+    DesignerDialogs::setUpFileDialog(box, true, m_path);
+    QVERIFY(!box.testOption(QFileDialog::DontConfirmOverwrite));
 }
 
 void tst_ReportDesigner::engineOpensDesignerOnBareName()
@@ -1012,6 +1049,41 @@ void tst_ReportDesigner::newOpenAndCloseOfferToSaveFirst()
     designer.reject();
     QVERIFY(!designer.isVisible());
     QCOMPARE(loaded(m_path), designer.report());
+}
+
+void tst_ReportDesigner::closeWithChanges_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Yes saves and closes") << int(DesignerPrompt::Answer::Yes) << true << true;
+    QTest::newRow("No closes without saving") << int(DesignerPrompt::Answer::No) << true << false;
+    QTest::newRow("Cancel keeps the window open") << int(DesignerPrompt::Answer::Cancel) << false << false;
+}
+
+void tst_ReportDesigner::closeWithChanges()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    QFETCH(bool, saved);
+    QVERIFY(ReportFile::save(m_path, kitReport(), false, nullptr));
+    const QByteArray before = fileBytes(m_path);
+    ReportDesigner& designer = open(m_path);
+    designer.show();
+    designer.addElement(ReportElement::Kind::Box);
+    const ReportDefinition drawn = designer.report();
+
+    m_prompt.answers = {DesignerPrompt::Answer(answer)};
+    trigger(designer, "CloseAction");
+    QCOMPARE(m_prompt.questions, QStringList{QStringLiteral("Save the changes to the report?")});
+    QCOMPARE(designer.isVisible(), !closes);
+    QVERIFY(m_prompt.saveSuggestions.isEmpty()); // the report has a name: none is asked
+    if (saved)
+        QCOMPARE(loaded(m_path), drawn);
+    else
+        QCOMPARE(fileBytes(m_path), before);
+    QCOMPARE(designer.isModified(), !saved);
+    QCOMPARE(designer.report(), drawn);
 }
 
 void tst_ReportDesigner::fileBoxesShowReportsInAnyCase()
