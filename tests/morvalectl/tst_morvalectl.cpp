@@ -439,22 +439,8 @@ void TestMorvaleCtl::checkOnDemo()
 
 namespace {
 
-// Writes the Morvale.ini that selects a fixture, with ReadOnly set: check reads only.
-bool writeFixtureConfig(const test::TestDatabases& db)
-{
-    QFile file(db.userDataDir() + QStringLiteral("Morvale.ini"));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const AppConfig& config = db.config();
-    QByteArray ini = "[Databases]\nUseMySQL=" + QByteArray(config.UseMySQL ? "1" : "0") + "\n";
-    if (config.UseMySQL) {
-        ini += "MySQLHost=" + config.MySQLHost.toUtf8() + "\nMySQLPort=" + QByteArray::number(config.MySQLPort) +
-               "\nMySQLUser=" + config.MySQLUser.toUtf8() + "\nMySQLPassword=" + config.MySQLPassword.toUtf8() +
-               "\n";
-    }
-    ini += "[Morvale]\nReadOnly=1\n";
-    return file.write(ini) == ini.size();
-}
+// Morvale.ini lines that keep check to reading only.
+const QByteArray kReadOnly = "[Morvale]\nReadOnly=1\n";
 
 Result ctlOnFixture(const test::TestDatabases& db, const QStringList& arguments)
 {
@@ -523,7 +509,7 @@ void TestMorvaleCtl::checkReport()
                                 : test::TestDatabases::Database::PartPrograms,
                         sql));
     }
-    QVERIFY(writeFixtureConfig(db));
+    QVERIFY(db.writeConfigFile(kReadOnly));
     const Result r = ctlOnFixture(db, {QStringLiteral("check")});
     QVERIFY2(r.exit == exit, qPrintable(describe(r)));
     QCOMPARE(r.out, report);
@@ -550,7 +536,7 @@ void TestMorvaleCtl::checkDamagedFile()
     QFETCH(QString, message);
     test::TestDatabases db;
     QVERIFY2(db.create(QStringLiteral("file")), qPrintable(db.errorText()));
-    QVERIFY(writeFixtureConfig(db));
+    QVERIFY(db.writeConfigFile(kReadOnly));
     const auto which = test::TestDatabases::Database::PartPrograms;
     const int page = header ? 1
                             : db.scalar(which, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = "

@@ -6,6 +6,7 @@
 #include "schema/DemoSchema.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -129,6 +130,21 @@ QString TestDatabases::databaseFilePath(Database which) const
 {
     return m_userDataDir + (which == Database::PartPrograms ? DemoSchema::partProgramFileName()
                                                             : DemoSchema::gageLibraryFileName());
+}
+
+bool TestDatabases::writeConfigFile(const QByteArray& extraLines) const
+{
+    QFile file(m_userDataDir + QStringLiteral("Morvale.ini"));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray ini = "[Databases]\nUseMySQL=" + QByteArray(m_config.UseMySQL ? "1" : "0") + "\n";
+    if (m_config.UseMySQL) {
+        ini += "MySQLHost=" + m_config.MySQLHost.toUtf8() + "\nMySQLPort=" + QByteArray::number(m_config.MySQLPort) +
+               "\nMySQLUser=" + m_config.MySQLUser.toUtf8() + "\nMySQLPassword=" + m_config.MySQLPassword.toUtf8() +
+               "\n";
+    }
+    ini += extraLines;
+    return file.write(ini) == ini.size();
 }
 
 std::unique_ptr<DbConnection> TestDatabases::connect(Database which, const QString& connectionName) const

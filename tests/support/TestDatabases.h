@@ -80,6 +80,10 @@ public:
     const QString& userDataDir() const { return m_userDataDir; }
     QString databaseFilePath(Database which) const;
 
+    // Writes Morvale.ini into userDataDir(): the [Databases] lines that select this fixture's back end, then
+    // extraLines as they are. False when the file could not be written.
+    bool writeConfigFile(const QByteArray& extraLines = {}) const;
+
     // A connection of its own to one of the databases, like another workstation's. Its name must be unique
     // among open connections. Throws DataError.
     std::unique_ptr<DbConnection> connect(Database which, const QString& connectionName) const;
