@@ -1,7 +1,5 @@
 #include "TestDatabases.h"
 
-#include "TestServer.h"
-
 #include "data/DataError.h"
 #include "schema/DemoSchema.h"
 
@@ -99,7 +97,7 @@ bool TestDatabases::create(const QString& backendTag)
             m_config.UseMySQL = false;
             DemoSchema::createDatabaseFiles(m_userDataDir);
         } else {
-            const std::optional<TestServer> server = TestServer::fromEnvironment(&m_error);
+            const std::optional<TestServer> server = m_server ? m_server : TestServer::fromEnvironment(&m_error);
             if (!server)
                 return false;
             m_config.UseMySQL = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestServer.h"
+
 #include "config/AppConfig.h"
 #include "data/DbConnection.h"
 
@@ -66,6 +68,10 @@ public:
     ~TestDatabases();
     Q_DISABLE_COPY_MOVE(TestDatabases)
 
+    // The server of the "mysql" back end from now on, in place of the test server the environment names (a
+    // test with a server of its own).
+    void setServer(const TestServer& server) { m_server = server; }
+
     // Creates the databases with the rows above. False with errorText() when it could not, also when the
     // MySQL variables are missing (they must be set for the "mysql" rows: those fail, never skip).
     bool create(const QString& backendTag);
@@ -100,6 +106,7 @@ private:
     DbConnection& own(Database which);
 
     Backend m_backend = Backend::File;
+    std::optional<TestServer> m_server;
     QString m_error;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_userDataDir;
