@@ -329,7 +329,9 @@ void tst_ReportEngine::failuresPrintNothing()
     BandReportEngine engine(&m_fixture->store, m_fixture->db.config(), m_fixture->db.userDataDir(), &owner);
     QVERIFY_THROWS_EXCEPTION(ReportError, engine.preview(QStringLiteral("Broken.qr2")));
     QVERIFY(engine.openPreviews().isEmpty());
-    QCOMPARE(m_fixture->db.scalar(TestDatabases::Database::PartPrograms, QStringLiteral("select count(*) from gages")).toInt(), 7);
+    QCOMPARE(m_fixture->db.scalar(TestDatabases::Database::PartPrograms, QStringLiteral("select count(*) from gages"))
+                 .toInt(),
+             7);
     // The program goes on: the same engine previews a report that works.
     r.datasets[0].sql = kRowsSql;
     r.bands[0].script.clear();
