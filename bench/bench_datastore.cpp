@@ -8,10 +8,12 @@
 //
 // Not a test: it prints figures and checks nothing.
 
+#include "BenchCrib.h"
+#include "BenchFigures.h"
+
 #include "config/AppConfig.h"
 #include "data/DataStore.h"
 #include "data/Dataset.h"
-#include "data/UserPrompt.h"
 #include "demo/DemoCrib.h"
 #include "demo/DemoPictures.h"
 #include "demo/DemoWriter.h"
@@ -19,7 +21,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -31,30 +32,6 @@ using namespace morvale;
 
 namespace {
 
-class QuietPrompt final : public UserPrompt
-{
-public:
-    void message(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    bool confirm(const QString&) override { return true; }
-    void setBusy(bool) override {}
-};
-
-// A figure of /proc/self/status in megabytes.
-double statusMegabytes(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(prefix)) {
-            return line.mid(prefix.size()).trimmed().split(' ').first().toDouble() / 1024.0;
-        }
-    }
-    return -1;
-}
-
 // Starts a new peak: the kernel sets VmHWM back to the current resident size.
 void resetPeakMemory()
 {
@@ -62,20 +39,6 @@ void resetPeakMemory()
     if (clear.open(QIODevice::WriteOnly)) {
         clear.write("5");
     }
-}
-
-std::optional<DemoServer> serverFromEnvironment()
-{
-    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    DemoServer server;
-    server.host = env.value(QStringLiteral("MORVALE_TEST_MYSQL_HOST"));
-    server.port = env.value(QStringLiteral("MORVALE_TEST_MYSQL_PORT")).toInt();
-    server.user = env.value(QStringLiteral("MORVALE_TEST_MYSQL_USER"));
-    server.password = env.value(QStringLiteral("MORVALE_TEST_MYSQL_PASSWORD"));
-    if (server.host.isEmpty() || server.port <= 0 || server.user.isEmpty()) {
-        return std::nullopt;
-    }
-    return server;
 }
 
 double seconds(QElapsedTimer& timer)
@@ -88,7 +51,6 @@ void runOne(QTextStream& out, const QString& backendName, DemoScale scale, const
 {
     QTemporaryDir dir;
     const QString folder = dir.path() + QLatin1Char('/');
-    AppConfig config;
     int programs = 0, lines = 0, gages = 0;
     QElapsedTimer timer;
     timer.start();
@@ -104,22 +66,12 @@ void runOne(QTextStream& out, const QString& backendName, DemoScale scale, const
         }
     }
     const double makeSeconds = seconds(timer);
-    if (server) {
-        config.UseMySQL = true;
-        config.MySQLHost = server->host;
-        config.MySQLPort = server->port;
-        config.MySQLUser = server->user;
-        config.MySQLPassword = server->password;
-    } else {
-        config.UseMySQL = false;
-        config.CorvethDBPath = folder;
-        config.GageLibraryDBPath = folder;
-    }
+    const AppConfig config = bench::cribConfig(server, folder);
 
     // The made data are freed; hand their memory back so that the peak below is the data store's own.
     malloc_trim(0);
     resetPeakMemory();
-    QuietPrompt prompt;
+    bench::QuietPrompt prompt;
     DataStore store;
     timer.restart();
     store.connectBackend(config, folder, prompt);
@@ -150,7 +102,7 @@ void runOne(QTextStream& out, const QString& backendName, DemoScale scale, const
         master.post();
         postNanos += one.nsecsElapsed();
     }
-    const double peak = statusMegabytes("VmHWM");
+    const double peak = bench::statusMegabytes("VmHWM");
 
     // Bytes a row of the library costs as the dataset holds it, and as a vector of QVariants a row (the
     // way rows were held before), measured by the allocator on a copy made of the same values.
@@ -211,30 +163,13 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    const std::optional<DemoServer> server = serverFromEnvironment();
     out << "backend\tscale\tprograms\tkit lines\tgages\tmake data (s)\tconnect+open (ms)\t"
            "1,000 master rows (ms)\t1,000 posts (ms)\tpeak memory VmHWM (MB)\t"
            "bytes a library row: held | as QVariant vectors\n";
     out.flush();
-    try {
-        for (const QString& backend : backends) {
-            if (backend == QLatin1String("mysql") && !server) {
-                std::fprintf(stderr, "mysql: set MORVALE_TEST_MYSQL_HOST/PORT/USER/PASSWORD to measure the server\n");
-                continue;
-            }
-            for (const QString& scaleName : scales) {
-                const std::optional<DemoScale> scale = demoScaleFromName(scaleName);
-                if (!scale) {
-                    std::fprintf(stderr, "unknown scale %s\n", qPrintable(scaleName));
-                    return 2;
-                }
-                runOne(out, backend, *scale, scaleName,
-                       backend == QLatin1String("mysql") ? server : std::optional<DemoServer>());
-            }
-        }
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "bench_datastore: %s\n", error.what());
-        return 3;
-    }
-    return 0;
+    return bench::forEachBackendAndScale("bench_datastore", backends, scales,
+                                         [&out](const QString& backend, DemoScale scale, const QString& scaleName,
+                                                const std::optional<DemoServer>& server) {
+                                             runOne(out, backend, scale, scaleName, server);
+                                         });
 }

@@ -8,7 +8,7 @@
 //
 // Started by bench_startup; prints one line "painted <CLOCK_MONOTONIC ns> <CPU ms> <VmHWM MB>".
 
-#include "BenchFigures.h"
+#include "PaintReporter.h"
 
 #include <QApplication>
 #include <QSplitter>

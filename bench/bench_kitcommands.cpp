@@ -6,10 +6,11 @@
 //
 // Not a test: it prints figures and checks nothing.
 
+#include "BenchCrib.h"
+
 #include "config/AppConfig.h"
 #include "data/DataStore.h"
 #include "data/Dataset.h"
-#include "data/UserPrompt.h"
 #include "demo/DemoCrib.h"
 #include "demo/DemoWriter.h"
 #include "workflow/KitWorkflow.h"
@@ -17,7 +18,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -28,27 +28,6 @@
 using namespace morvale;
 
 namespace {
-
-class QuietPrompt final : public UserPrompt
-{
-public:
-    void message(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    bool confirm(const QString&) override { return true; }
-    void setBusy(bool) override {}
-};
-
-std::optional<DemoServer> serverFromEnvironment()
-{
-    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    DemoServer server;
-    server.host = env.value(QStringLiteral("MORVALE_TEST_MYSQL_HOST"));
-    server.port = env.value(QStringLiteral("MORVALE_TEST_MYSQL_PORT")).toInt();
-    server.user = env.value(QStringLiteral("MORVALE_TEST_MYSQL_USER"));
-    server.password = env.value(QStringLiteral("MORVALE_TEST_MYSQL_PASSWORD"));
-    if (server.host.isEmpty() || server.port <= 0 || server.user.isEmpty())
-        return std::nullopt;
-    return server;
-}
 
 double median(QList<double> values)
 {
@@ -79,19 +58,8 @@ void runOne(QTextStream& out, const QString& backendName, DemoScale scale, const
         else
             DemoWriter::writeFiles(crib, folder);
     }
-    AppConfig config;
-    if (server) {
-        config.UseMySQL = true;
-        config.MySQLHost = server->host;
-        config.MySQLPort = server->port;
-        config.MySQLUser = server->user;
-        config.MySQLPassword = server->password;
-    } else {
-        config.UseMySQL = false;
-        config.CorvethDBPath = folder;
-        config.GageLibraryDBPath = folder;
-    }
-    QuietPrompt prompt;
+    const AppConfig config = bench::cribConfig(server, folder);
+    bench::QuietPrompt prompt;
     DataStore store;
     store.connectBackend(config, folder, prompt);
     KitWorkflow workflow(*store.programs(), *store.kitLines(), *store.library(), *store.partProgramConnection(),
@@ -147,21 +115,11 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "unknown scale %s\n", qPrintable(scaleName));
         return 2;
     }
-    const std::optional<DemoServer> server = serverFromEnvironment();
     out << "backend\tscale\tlargest kit (P_ID)\tkit lines\tcheck-out, median (ms)\tcheck-in, median (ms)\n";
     out.flush();
-    try {
-        for (const QString& backend : backends) {
-            if (backend == QLatin1String("mysql") && !server) {
-                std::fprintf(stderr, "mysql: set MORVALE_TEST_MYSQL_HOST/PORT/USER/PASSWORD to measure the server\n");
-                continue;
-            }
-            runOne(out, backend, *scale, scaleName, rounds,
-                   backend == QLatin1String("mysql") ? server : std::optional<DemoServer>());
-        }
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "bench_kitcommands: %s\n", error.what());
-        return 3;
-    }
-    return 0;
+    return bench::forEachBackendAndScale("bench_kitcommands", backends, {scaleName},
+                                         [&out, rounds](const QString& backend, DemoScale scale, const QString& name,
+                                                        const std::optional<DemoServer>& server) {
+                                             runOne(out, backend, scale, name, rounds, server);
+                                         });
 }

@@ -10,9 +10,11 @@
 //
 // Not a test: it prints figures and checks nothing.
 
+#include "BenchCrib.h"
+#include "BenchFigures.h"
+
 #include "config/AppConfig.h"
 #include "data/DataStore.h"
-#include "data/UserPrompt.h"
 #include "demo/DemoCrib.h"
 #include "demo/DemoReports.h"
 #include "demo/DemoWriter.h"
@@ -37,27 +39,6 @@ using namespace morvale;
 
 namespace {
 
-class QuietPrompt final : public UserPrompt
-{
-public:
-    void message(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    bool confirm(const QString&) override { return true; }
-    void setBusy(bool) override {}
-};
-
-double statusMegabytes(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
-}
-
 // Starts a new peak: the kernel sets VmHWM back to the current resident size.
 void resetPeakMemory()
 {
@@ -76,7 +57,7 @@ void measure(QTextStream& out, const QString& name, const QString& scaleName, in
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return;
     }
-    const double baseline = statusMegabytes("VmRSS");
+    const double baseline = bench::statusMegabytes("VmRSS");
 
     // Into a PDF, page by page.
     resetPeakMemory();
@@ -92,7 +73,7 @@ void measure(QTextStream& out, const QString& name, const QString& scaleName, in
         pdfPages = pdf.pageCount();
     }
     const double pdfSeconds = double(timer.nsecsElapsed()) / 1e9;
-    const double pdfPeak = statusMegabytes("VmHWM");
+    const double pdfPeak = bench::statusMegabytes("VmHWM");
     const double pdfMegabytes = double(QFileInfo(pdfPath).size()) / (1024.0 * 1024.0);
 
     // Laid out with every page kept, as for the preview.
@@ -104,7 +85,7 @@ void measure(QTextStream& out, const QString& name, const QString& scaleName, in
         previewPages = pages.size();
     }
     const double previewSeconds = double(timer.nsecsElapsed()) / 1e9;
-    const double previewPeak = statusMegabytes("VmHWM");
+    const double previewPeak = bench::statusMegabytes("VmHWM");
 
     // The preview window: laid out, then every page drawn into its page view.
     resetPeakMemory();
@@ -115,7 +96,7 @@ void measure(QTextStream& out, const QString& name, const QString& scaleName, in
         window.previewWidget()->updatePreview();
     }
     const double windowSeconds = double(timer.nsecsElapsed()) / 1e9;
-    const double windowPeak = statusMegabytes("VmHWM");
+    const double windowPeak = bench::statusMegabytes("VmHWM");
 
     out << QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\t%9\t%10\t%11\t%12\n")
                .arg(name, scaleName)
@@ -145,11 +126,8 @@ void runOne(QTextStream& out, DemoScale scale, const QString& scaleName)
         DemoWriter::writeFiles(crib, folder);
     }
     DemoReports::write(folder, nullptr);
-    AppConfig config;
-    config.UseMySQL = false;
-    config.CorvethDBPath = folder;
-    config.GageLibraryDBPath = folder;
-    QuietPrompt prompt;
+    const AppConfig config = bench::cribConfig(std::nullopt, folder);
+    bench::QuietPrompt prompt;
     DataStore store;
     store.connectBackend(config, folder, prompt);
     for (const QString& name : {QStringLiteral("Gage Library"), QStringLiteral("Gage Labels")})

@@ -13,12 +13,12 @@
 //
 // Not a test: it prints figures and checks nothing.
 
-#include "BenchFigures.h"
+#include "BenchCrib.h"
+#include "PaintReporter.h"
 
 #include "app/StartUp.h"
 #include "config/AppConfig.h"
 #include "config/Program.h"
-#include "data/UserPrompt.h"
 #include "demo/DemoCrib.h"
 #include "demo/DemoWriter.h"
 #include "grid/DataGrid.h"
@@ -42,14 +42,6 @@
 using namespace morvale;
 
 namespace {
-
-class QuietPrompt final : public UserPrompt
-{
-public:
-    void message(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    bool confirm(const QString&) override { return true; }
-    void setBusy(bool) override {}
-};
 
 // The longest time the event loop did not come round while action runs and settles, in milliseconds.
 double guiStall(const std::function<void()>& action, int settleMs)
@@ -82,7 +74,7 @@ int runMorvale(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Morvale"));
     QApplication::setOrganizationName(QStringLiteral("Velmora Software"));
     QApplication::setQuitOnLastWindowClosed(false);
-    QuietPrompt prompt;
+    bench::QuietPrompt prompt;
     StartUp startUp(program());
     startUp.resolveDirectories();
     startUp.createWindows(&prompt);
@@ -112,19 +104,6 @@ int runMorvale(int argc, char* argv[])
                                   });
     form->show();
     return QApplication::exec();
-}
-
-std::optional<DemoServer> serverFromEnvironment()
-{
-    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    DemoServer server;
-    server.host = env.value(QStringLiteral("MORVALE_TEST_MYSQL_HOST"));
-    server.port = env.value(QStringLiteral("MORVALE_TEST_MYSQL_PORT")).toInt();
-    server.user = env.value(QStringLiteral("MORVALE_TEST_MYSQL_USER"));
-    server.password = env.value(QStringLiteral("MORVALE_TEST_MYSQL_PASSWORD"));
-    if (server.host.isEmpty() || server.port <= 0 || server.user.isEmpty())
-        return std::nullopt;
-    return server;
 }
 
 struct Run
@@ -264,30 +243,13 @@ int main(int argc, char* argv[])
         else if (arguments[i] == QLatin1String("--pairs"))
             pairs = std::max(1, arguments[i + 1].toInt());
     }
-    const std::optional<DemoServer> server = serverFromEnvironment();
     out << "backend\tscale\tstart-up to paint ms: Morvale min/median | floor min/median | ratio\t"
            "CPU ms: Morvale | floor | ratio\tpeak memory MB: Morvale | floor | ratio\t"
            "GUI stall ms: Refresh\tsort\tfilter change\n";
     out.flush();
-    try {
-        for (const QString& backend : backends) {
-            if (backend == QLatin1String("mysql") && !server) {
-                std::fprintf(stderr, "mysql: set MORVALE_TEST_MYSQL_HOST/PORT/USER/PASSWORD to measure the server\n");
-                continue;
-            }
-            for (const QString& scaleName : scales) {
-                const std::optional<DemoScale> scale = demoScaleFromName(scaleName);
-                if (!scale) {
-                    std::fprintf(stderr, "unknown scale %s\n", qPrintable(scaleName));
-                    return 2;
-                }
-                measure(out, backend, *scale, scaleName, pairs,
-                        backend == QLatin1String("mysql") ? server : std::optional<DemoServer>());
-            }
-        }
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "bench_startup: %s\n", error.what());
-        return 3;
-    }
-    return 0;
+    return bench::forEachBackendAndScale("bench_startup", backends, scales,
+                                         [&out, pairs](const QString& backend, DemoScale scale, const QString& name,
+                                                       const std::optional<DemoServer>& server) {
+                                             measure(out, backend, scale, name, pairs, server);
+                                         });
 }

@@ -21,7 +21,8 @@ class TAbout final : public QDialog
 
 public:
     static constexpr auto DefaultMaker = "Velmora Software";
-    static constexpr auto DefaultNotice = "Copyright \u00a9 Velmora Software";
+    // Short enough to show whole in the box in its bold title font.
+    static constexpr auto DefaultNotice = "\u00a9 Velmora Software";
     static constexpr auto WebAddress = "velmora.com";
 
     // Reads the version block of the running program.

@@ -4,7 +4,7 @@
 #include "app/core/UserDataDir.h"
 #include "app/core/verinfo.h"
 #include "config/Program.h"
-#include "config/settings/TSettings.h"
+#include "settings/TSettings.h"
 #include "data/DataStore.h"
 #include "library/TFindGage.h"
 #include "library/TGageChoice.h"

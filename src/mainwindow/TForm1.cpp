@@ -17,7 +17,7 @@
 #include "ui/ErrorBox.h"
 #include "ui/TeMessageBox.h"
 #include "about/TAbout.h"
-#include "config/settings/TSettings.h"
+#include "settings/TSettings.h"
 #include "library/TFindGage.h"
 #include "library/TSingleImage.h"
 #include "workflow/KitWorkflow.h"

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryFile>
+#include <QFontMetrics>
 #include <QTimer>
 #include <QtTest>
 
@@ -65,6 +66,7 @@ private slots:
     void layout();
     void titlePanelCentred_data();
     void titlePanelCentred();
+    void fixedNoticeShowsWhole();
     void titleThenVersion();
     void closingStopsAndShowingRestarts();
     void starsStreamInAndWrap();
@@ -180,6 +182,26 @@ void TestAbout::titlePanelCentred()
     // At rest the text sits centred in the window, within a few pixels.
     const int textCentre = about.titlePanel()->x() + about.titleLabel()->geometry().center().x();
     QVERIFY(qAbs(textCentre - 269 / 2) <= 5);
+}
+
+// Without a version block the box shows the fixed notice, its widest line: every letter of it is drawn
+// inside the label, and the label inside the box.
+void TestAbout::fixedNoticeShowsWhole()
+{
+    TAbout about(noBlockFile());
+    about.show();
+    AppearingLabel* title = about.titleLabel();
+    playToEnd(title);
+    const QString notice = QString::fromUtf8(TAbout::DefaultNotice);
+    const int noticeWidth = QFontMetrics(title->font()).horizontalAdvance(notice);
+    QVERIFY2(noticeWidth <= title->contentsRect().width(),
+             qPrintable(QStringLiteral("notice %1 px in a label of %2 px").arg(noticeWidth).arg(title->width())));
+    const QRect inBox(title->mapTo(&about, QPoint(0, 0)), title->size());
+    QVERIFY2(about.rect().contains(inBox),
+             qPrintable(QStringLiteral("label at %1..%2 in a box %3 px wide")
+                            .arg(inBox.left())
+                            .arg(inBox.right())
+                            .arg(about.width())));
 }
 
 void TestAbout::titleThenVersion()

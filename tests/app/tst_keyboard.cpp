@@ -1,11 +1,11 @@
-#include "../mainwindow/ModalScript.h"
+#include "ModalScript.h"
 #include "RecordingPrompt.h"
 #include "TestDatabases.h"
 
 #include "about/TAbout.h"
 #include "app/StartUp.h"
 #include "config/Program.h"
-#include "config/settings/TSettings.h"
+#include "settings/TSettings.h"
 #include "grid/DataGrid.h"
 #include "grid/GridTreeView.h"
 #include "library/TFindGage.h"

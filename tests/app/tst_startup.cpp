@@ -1,4 +1,4 @@
-#include "../mainwindow/ModalScript.h"
+#include "ModalScript.h"
 #include "RecordingPrompt.h"
 #include "TestDatabases.h"
 
@@ -6,7 +6,7 @@
 #include "app/StartUp.h"
 #include "config/IniFile.h"
 #include "config/Program.h"
-#include "config/settings/TSettings.h"
+#include "settings/TSettings.h"
 #include "data/DataStore.h"
 #include "data/Dataset.h"
 #include "library/TFindGage.h"

@@ -1,4 +1,4 @@
-#include "../mainwindow/ModalScript.h"
+#include "ModalScript.h"
 #include "RecordingPrompt.h"
 #include "TestDatabases.h"
 

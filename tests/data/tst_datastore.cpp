@@ -1,3 +1,4 @@
+#include "ConnectedStore.h"
 #include "RecordingPrompt.h"
 #include "TestDatabases.h"
 
@@ -39,11 +40,11 @@ bool movePartPrograms(const TestDatabases& db, const QString& folder, AppConfig&
 
 #define CONNECTED(db, store)                                                                                     \
     QFETCH(QString, backend);                                                                                    \
-    TestDatabases db;                                                                                            \
-    QVERIFY2(db.create(backend), qPrintable(db.errorText()));                                                    \
-    RecordingPrompt prompt;                                                                                      \
-    DataStore store;                                                                                             \
-    QCOMPARE(store.connectBackend(db.config(), db.userDataDir(), prompt), DataStore::ConnectResult::Connected)
+    ConnectedStore fixture;                                                                                      \
+    QVERIFY2(fixture.open(backend), qPrintable(fixture.errorText()));                                            \
+    [[maybe_unused]] TestDatabases& db = fixture.db;                                                             \
+    [[maybe_unused]] RecordingPrompt& prompt = fixture.prompt;                                                   \
+    DataStore& store = fixture.store
 
 } // namespace
 

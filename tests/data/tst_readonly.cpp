@@ -1,6 +1,6 @@
 // What keeps a report from writing: the check of a query's text, and the read-only session of a connection
 // that the database itself enforces, on both back ends.
-#include "RecordingPrompt.h"
+#include "ConnectedStore.h"
 #include "TestDatabases.h"
 #include "data/DataError.h"
 #include "data/DataStore.h"
@@ -54,11 +54,10 @@ void tst_ReadOnly::readCheck()
 void tst_ReadOnly::sessionRefusesWrites()
 {
     QFETCH(QString, backend);
-    TestDatabases db;
-    QVERIFY2(db.create(backend), qPrintable(db.errorText()));
-    RecordingPrompt prompt;
-    DataStore store;
-    QCOMPARE(store.connectBackend(db.config(), db.userDataDir(), prompt), DataStore::ConnectResult::Connected);
+    ConnectedStore fixture;
+    QVERIFY2(fixture.open(backend), qPrintable(fixture.errorText()));
+    [[maybe_unused]] TestDatabases& db = fixture.db;
+    DataStore& store = fixture.store;
     DbConnection& partPrograms = *store.partProgramConnection();
     const QString library = DataStore::gageLibrarySchema();
 

@@ -1,5 +1,6 @@
 #include "library/TGageChoice.h"
 
+#include "ConnectedStore.h"
 #include "RecordingPrompt.h"
 #include "TestDatabases.h"
 #include "config/AppConfig.h"
@@ -31,6 +32,7 @@
 #include <QToolButton>
 
 using namespace morvale;
+using morvale::test::ConnectedStore;
 using morvale::test::RecordingPrompt;
 using morvale::test::TestDatabases;
 
@@ -45,26 +47,7 @@ private slots:
     void layoutFromTheDefaultCopy();
     void commandsOnTheSharedDatasets();
     void pictureOfTheCurrentGage();
-
-private:
-    struct Data
-    {
-        TestDatabases db;
-        RecordingPrompt prompt;
-        DataStore store;
-    };
-    static bool connect(Data& data);
 };
-
-bool TestGageChoice::connect(Data& data)
-{
-    if (!data.db.create(QStringLiteral("file"))) {
-        qWarning("%s", qPrintable(data.db.errorText()));
-        return false;
-    }
-    return data.store.connectBackend(data.db.config(), data.db.userDataDir(), data.prompt)
-           == DataStore::ConnectResult::Connected;
-}
 
 void TestGageChoice::window()
 {
@@ -227,8 +210,8 @@ void TestGageChoice::layoutFromTheDefaultCopy()
 // The window's buttons and items run the gage commands on the main window's datasets.
 void TestGageChoice::commandsOnTheSharedDatasets()
 {
-    Data data;
-    QVERIFY(connect(data));
+    ConnectedStore data;
+    QVERIFY2(data.open(), qPrintable(data.errorText()));
     AppConfig config;
     TGageChoice window(&data.store, data.prompt, config);
     QVERIFY(window.alternates());
@@ -299,8 +282,8 @@ void TestGageChoice::commandsOnTheSharedDatasets()
 
 void TestGageChoice::pictureOfTheCurrentGage()
 {
-    Data data;
-    QVERIFY(connect(data));
+    ConnectedStore data;
+    QVERIFY2(data.open(), qPrintable(data.errorText()));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("gage.png"));
     QImage image(20, 10, QImage::Format_RGB32);

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "TestServer.h"
+
 #include "convert/ServerTarget.h"
 #include "data/DbConnection.h"
 
 #include <QDir>
-#include <QProcessEnvironment>
 #include <QSqlQuery>
 #include <QStringList>
 #include <memory>
@@ -12,23 +13,18 @@
 
 namespace morvale::test {
 
-// The converter tests' database of the test server (scripts/test.sh starts it and names it in
-// MORVALE_TEST_MYSQL_HOST/PORT/USER/PASSWORD).
+// The converter tests' database of the test server.
 inline std::optional<ServerDestination> convertServer(const QString& database, QString& error)
 {
-    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    ServerDestination server;
-    server.host = env.value(QStringLiteral("MORVALE_TEST_MYSQL_HOST"));
-    server.port = env.value(QStringLiteral("MORVALE_TEST_MYSQL_PORT")).toInt();
-    server.user = env.value(QStringLiteral("MORVALE_TEST_MYSQL_USER"));
-    server.password = env.value(QStringLiteral("MORVALE_TEST_MYSQL_PASSWORD"));
-    server.database = database;
-    if (server.host.isEmpty() || server.port <= 0 || server.user.isEmpty()) {
-        error = QStringLiteral(
-            "the mysql rows need the test server: set MORVALE_TEST_MYSQL_HOST, _PORT, _USER and "
-            "_PASSWORD (scripts/test.sh starts the server and sets them)");
+    const std::optional<TestServer> test = TestServer::fromEnvironment(&error);
+    if (!test)
         return std::nullopt;
-    }
+    ServerDestination server;
+    server.host = test->host;
+    server.port = test->port;
+    server.user = test->user;
+    server.password = test->password;
+    server.database = database;
     return server;
 }
 

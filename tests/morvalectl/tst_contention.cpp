@@ -595,23 +595,6 @@ private:
     QString m_error;
 };
 
-// Morvale.ini selecting the fixture, for commands that change data.
-bool writeConfig(const TestDatabases& db)
-{
-    QFile file(db.userDataDir() + QStringLiteral("Morvale.ini"));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const AppConfig& config = db.config();
-    QByteArray ini = "[Databases]\nUseMySQL=" + QByteArray(config.UseMySQL ? "1" : "0") + "\n";
-    if (config.UseMySQL) {
-        ini += "MySQLHost=" + config.MySQLHost.toUtf8() +
-               "\nMySQLPort=" + QByteArray::number(config.MySQLPort) +
-               "\nMySQLUser=" + config.MySQLUser.toUtf8() +
-               "\nMySQLPassword=" + config.MySQLPassword.toUtf8() + "\n";
-    }
-    return file.write(ini) == ini.size();
-}
-
 } // namespace
 
 class TestContention final : public QObject
@@ -632,7 +615,7 @@ void TestContention::commandsAtOnce()
     ChangeLog log(db);
     QString error;
     QVERIFY2(log.install(error), qPrintable(error));
-    QVERIFY(writeConfig(db));
+    QVERIFY(db.writeConfigFile()); // Morvale.ini selecting the fixture, for commands that change data
 
     QVector<Command> commands = commandList();
     const qint64 origin = QDateTime::currentMSecsSinceEpoch();

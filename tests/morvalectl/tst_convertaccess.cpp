@@ -6,6 +6,7 @@
 // end's refusal of an Access file, whose advice is followed to the letter.
 
 #include "ConvertFixture.h"
+#include "CtlDemo.h"
 #include "SampleAccessFile.h"
 #include "TestDatabases.h"
 #include "convert/AccessHeader.h"
@@ -35,31 +36,11 @@ const QString kDatabase = QStringLiteral("convert_access");
 // A copy of the sample cut after this many whole pages (of 49) loses pages the table needs.
 constexpr int kCutPages = 40;
 
-struct Result
-{
-    int exit = -1;
-    QString out;
-    QString err;
-};
+using Result = CtlResult;
 
 Result ctl(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(MORVALECTL_PATH), arguments);
-    Result result;
-    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit) {
-        result.err = QStringLiteral("morvalectl did not finish: ") + process.errorString();
-        return result;
-    }
-    result.exit = process.exitCode();
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
-
-QString describe(const Result& r)
-{
-    return QStringLiteral("exit %1; stdout: %2; stderr: %3").arg(r.exit).arg(r.out, r.err);
+    return runCtl(arguments, QProcessEnvironment::systemEnvironment());
 }
 
 // A table as the Access library reads it through its own binding API: column names and types, and every value

@@ -2,6 +2,7 @@
 // demo of each back end and read back as text (pdftotext, poppler-utils) against counts made with SQL, and
 // their barcodes read back by a scanner's decoder (pages rasterised by pdftoppm, read by zbarimg of
 // zbar-tools) against the rows; and the exit status and message of every way a report run can fail.
+#include "CtlDemo.h"
 #include "TestDatabases.h"
 #include "data/DbConnection.h"
 #include "data/KitStatusText.h"
@@ -24,72 +25,14 @@ using namespace morvale;
 
 namespace {
 
-struct Run
-{
-    int exit = -1;
-    QString err;
-};
+using Run = test::CtlResult;
 
-// A small demo made by morvalectl, with connections of the test's own for counting.
-class CtlDemo
+// A small demo made by morvalectl (which picks its display platform itself), with its rows read back as
+// lists.
+class ReportDemo final : public test::CtlDemo
 {
 public:
-    bool make(const QString& tag)
-    {
-        m_backend = test::backendFromTag(tag);
-        QStringList arguments{QStringLiteral("make-demo"), dataDir(), QStringLiteral("--scale"), QStringLiteral("small")};
-        const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        const QString host = env.value(QStringLiteral("MORVALE_TEST_MYSQL_HOST"));
-        const QString port = env.value(QStringLiteral("MORVALE_TEST_MYSQL_PORT"));
-        const QString user = env.value(QStringLiteral("MORVALE_TEST_MYSQL_USER"));
-        const QString password = env.value(QStringLiteral("MORVALE_TEST_MYSQL_PASSWORD"));
-        if (m_backend == Backend::MySQL) {
-            if (host.isEmpty() || port.isEmpty() || user.isEmpty()) {
-                m_error = QStringLiteral("the mysql rows need MORVALE_TEST_MYSQL_HOST/PORT/USER/PASSWORD");
-                return false;
-            }
-            arguments << QStringLiteral("--server") << host + QLatin1Char(':') + port << QStringLiteral("--user") << user
-                      << QStringLiteral("--password") << password << QStringLiteral("--replace");
-        }
-        const Run made = ctl(arguments);
-        if (made.exit != 0) {
-            m_error = QStringLiteral("make-demo failed: ") + made.err;
-            return false;
-        }
-        static int number = 0;
-        const QString name = QStringLiteral("tst-ctlreport-%1").arg(++number);
-        m_partPrograms = std::make_unique<DbConnection>(name + QStringLiteral("-p"), m_backend);
-        m_library = std::make_unique<DbConnection>(name + QStringLiteral("-g"), m_backend);
-        if (m_backend == Backend::File) {
-            m_partPrograms->openFile(QDir(dataDir()).filePath(DemoSchema::partProgramFileName()));
-            m_library->openFile(QDir(dataDir()).filePath(DemoSchema::gageLibraryFileName()));
-        } else {
-            m_partPrograms->openMySQL(host, port.toInt(), user, password, DemoSchema::partProgramDatabaseName());
-            m_library->openMySQL(host, port.toInt(), user, password, DemoSchema::gageLibraryDatabaseName());
-        }
-        return true;
-    }
-
-    const QString& error() const { return m_error; }
-    QString dataDir() const { return m_dir.filePath(QStringLiteral("data")); }
-    QString file(const QString& name) const { return QDir(dataDir()).filePath(name); }
-
-    Run ctl(const QStringList& arguments) const
-    {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("xdg-data")));
-        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), m_dir.filePath(QStringLiteral("xdg-config")));
-        env.remove(QStringLiteral("QT_QPA_PLATFORM")); // morvalectl runs without a display on its own
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(MORVALECTL_PATH), arguments);
-        Run run;
-        if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit)
-            return run;
-        run.exit = process.exitCode();
-        run.err = QString::fromUtf8(process.readAllStandardError());
-        return run;
-    }
+    ReportDemo() { runWithoutPlatformVariable(); }
 
     Run report(const QStringList& arguments) const
     {
@@ -99,7 +42,7 @@ public:
     // The rows of a query on one of the two databases, each a list of its columns.
     QList<QVariantList> rows(bool library, const QString& sql) const
     {
-        QSqlQuery query((library ? m_library : m_partPrograms)->database());
+        QSqlQuery query((library ? this->library() : partPrograms()).database());
         QList<QVariantList> out;
         if (!query.exec(sql)) {
             qWarning("%s", qPrintable(sql));
@@ -113,13 +56,6 @@ public:
         }
         return out;
     }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_error;
-    Backend m_backend = Backend::File;
-    std::unique_ptr<DbConnection> m_partPrograms;
-    std::unique_ptr<DbConnection> m_library;
 };
 
 QString pdfText(const QString& pdf)
@@ -191,7 +127,7 @@ private slots:
 void tst_CtlReport::starterReports()
 {
     QFETCH(QString, backend);
-    CtlDemo demo;
+    ReportDemo demo;
     QVERIFY2(demo.make(backend), qPrintable(demo.error()));
     for (const QString& name : {QStringLiteral("Kit Sheet.qr2"), QStringLiteral("Gages Out by Machine.qr2"),
                                 QStringLiteral("Gage Library.qr2"), QStringLiteral("Gage Labels.qr2")})
@@ -284,7 +220,7 @@ void tst_CtlReport::starterReports()
 void tst_CtlReport::barcodesScanBack()
 {
     QFETCH(QString, backend);
-    CtlDemo demo;
+    ReportDemo demo;
     QVERIFY2(demo.make(backend), qPrintable(demo.error()));
     QVERIFY(QFile::exists(demo.file(QStringLiteral("Gage Labels.qr2"))));
 
@@ -375,7 +311,7 @@ void tst_CtlReport::failures()
     QFETCH(QStringList, options);
     QFETCH(int, exit);
     QFETCH(QString, message);
-    CtlDemo demo;
+    ReportDemo demo;
     QVERIFY2(demo.make(QStringLiteral("file")), qPrintable(demo.error()));
     if (!contents.isEmpty()) {
         QFile file(demo.file(report));

@@ -2,6 +2,7 @@
 // kit and gage commands run as separate processes, their output and exit status checked against the
 // databases themselves.
 
+#include "CtlDemo.h"
 #include "TestDatabases.h"
 #include "config/AppConfig.h"
 #include "data/DbConnection.h"
@@ -33,127 +34,27 @@ using namespace morvale;
 
 namespace {
 
-struct Result
-{
-    int exit = -1;
-    QStringList lines; // standard output, one entry per line
-    QString err;
-    QString out; // standard output as printed
-};
+using Result = test::CtlResult;
+using test::describe;
 
 // Runs the built morvalectl; the user's own data folders are never looked at.
 Result ctl(const QStringList& arguments, const QString& home)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/xdg-data"));
-    env.insert(QStringLiteral("XDG_CONFIG_DIRS"), home + QStringLiteral("/xdg-config"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(MORVALECTL_PATH), arguments);
-    Result result;
-    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit) {
-        result.err = QStringLiteral("morvalectl did not finish: ") + process.errorString();
-        return result;
-    }
-    result.exit = process.exitCode();
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.lines = result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return test::runCtl(arguments, test::ctlEnvironment(home));
 }
 
-QString describe(const Result& r)
-{
-    return QStringLiteral("exit %1; stderr: %2").arg(r.exit).arg(r.err);
-}
-
-struct Server
-{
-    QString host;
-    QString port;
-    QString user;
-    QString password;
-};
-
-std::optional<Server> testServer()
-{
-    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    Server server{env.value(QStringLiteral("MORVALE_TEST_MYSQL_HOST")),
-                  env.value(QStringLiteral("MORVALE_TEST_MYSQL_PORT")),
-                  env.value(QStringLiteral("MORVALE_TEST_MYSQL_USER")),
-                  env.value(QStringLiteral("MORVALE_TEST_MYSQL_PASSWORD"))};
-    if (server.host.isEmpty() || server.port.isEmpty() || server.user.isEmpty()) {
-        return std::nullopt;
-    }
-    return server;
-}
-
-// A small demo crib made by morvalectl in a folder of its own, with connections for checking it.
-class Demo
+// A small demo crib made by morvalectl, with its rows read back as maps.
+class Demo final : public test::CtlDemo
 {
 public:
-    bool make(const QString& backend, const QString& scale = QStringLiteral("small"))
-    {
-        if (!m_dir.isValid()) {
-            m_error = QStringLiteral("no temporary folder");
-            return false;
-        }
-        m_backend = test::backendFromTag(backend);
-        QStringList arguments{QStringLiteral("make-demo"), dataDir(), QStringLiteral("--scale"), scale};
-        std::optional<Server> server;
-        if (m_backend == Backend::MySQL) {
-            server = testServer();
-            if (!server) {
-                m_error = QStringLiteral("the mysql rows need MORVALE_TEST_MYSQL_HOST/PORT/USER/PASSWORD "
-                                         "(scripts/test.sh starts the server and sets them)");
-                return false;
-            }
-            arguments << QStringLiteral("--server") << server->host + QLatin1Char(':') + server->port
-                      << QStringLiteral("--user") << server->user << QStringLiteral("--password") << server->password
-                      << QStringLiteral("--replace");
-        }
-        const Result made = ctl(arguments, home());
-        if (made.exit != 0) {
-            m_error = QStringLiteral("make-demo failed: ") + describe(made);
-            return false;
-        }
-        static int number = 0;
-        const QString name = QStringLiteral("tst-morvalectl-%1").arg(++number);
-        m_partPrograms = std::make_unique<DbConnection>(name + QStringLiteral("-p"), m_backend);
-        m_library = std::make_unique<DbConnection>(name + QStringLiteral("-g"), m_backend);
-        if (m_backend == Backend::File) {
-            m_partPrograms->openFile(QDir(dataDir()).filePath(DemoSchema::partProgramFileName()));
-            m_library->openFile(QDir(dataDir()).filePath(DemoSchema::gageLibraryFileName()));
-        } else {
-            const int port = server->port.toInt();
-            m_partPrograms->openMySQL(server->host, port, server->user, server->password,
-                                      DemoSchema::partProgramDatabaseName());
-            m_library->openMySQL(server->host, port, server->user, server->password,
-                                 DemoSchema::gageLibraryDatabaseName());
-        }
-        return true;
-    }
-
-    const QString& error() const { return m_error; }
-    Backend backend() const { return m_backend; }
-    QString home() const { return m_dir.path(); }
-    QString dataDir() const { return m_dir.filePath(QStringLiteral("data")); }
-
-    Result run(QStringList arguments) const
-    {
-        arguments.prepend(dataDir());
-        arguments.prepend(QStringLiteral("--data-dir"));
-        return ctl(arguments, home());
-    }
-
     // Rows of a query as maps from lower-case column names; "Gages" and "GageMaster" name the tables.
     QVector<QVariantMap> rows(const QString& sql, const QVariantList& values = {}) const
     {
         const bool library = sql.contains(QLatin1String("GageMaster"));
         QString text = sql;
-        text.replace(QLatin1String("GageMaster"), DemoSchema::libraryTable(m_backend));
-        text.replace(QLatin1String("Gages"), DemoSchema::kitLineTable(m_backend));
-        QSqlQuery query((library ? m_library : m_partPrograms)->database());
+        text.replace(QLatin1String("GageMaster"), DemoSchema::libraryTable(backend()));
+        text.replace(QLatin1String("Gages"), DemoSchema::kitLineTable(backend()));
+        QSqlQuery query((library ? this->library() : partPrograms()).database());
         query.prepare(text);
         for (const QVariant& v : values) {
             query.addBindValue(v);
@@ -179,13 +80,6 @@ public:
         const QVector<QVariantMap> r = rows(sql, values);
         return r.isEmpty() ? -1 : r.first().first().toInt();
     }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_error;
-    Backend m_backend = Backend::File;
-    std::unique_ptr<DbConnection> m_partPrograms;
-    std::unique_ptr<DbConnection> m_library;
 };
 
 // The header and rows of a listing: every row has as many cells as the header.
@@ -545,22 +439,8 @@ void TestMorvaleCtl::checkOnDemo()
 
 namespace {
 
-// Writes the Morvale.ini that selects a fixture, with ReadOnly set: check reads only.
-bool writeFixtureConfig(const test::TestDatabases& db)
-{
-    QFile file(db.userDataDir() + QStringLiteral("Morvale.ini"));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const AppConfig& config = db.config();
-    QByteArray ini = "[Databases]\nUseMySQL=" + QByteArray(config.UseMySQL ? "1" : "0") + "\n";
-    if (config.UseMySQL) {
-        ini += "MySQLHost=" + config.MySQLHost.toUtf8() + "\nMySQLPort=" + QByteArray::number(config.MySQLPort) +
-               "\nMySQLUser=" + config.MySQLUser.toUtf8() + "\nMySQLPassword=" + config.MySQLPassword.toUtf8() +
-               "\n";
-    }
-    ini += "[Morvale]\nReadOnly=1\n";
-    return file.write(ini) == ini.size();
-}
+// Morvale.ini lines that keep check to reading only.
+const QByteArray kReadOnly = "[Morvale]\nReadOnly=1\n";
 
 Result ctlOnFixture(const test::TestDatabases& db, const QStringList& arguments)
 {
@@ -629,7 +509,7 @@ void TestMorvaleCtl::checkReport()
                                 : test::TestDatabases::Database::PartPrograms,
                         sql));
     }
-    QVERIFY(writeFixtureConfig(db));
+    QVERIFY(db.writeConfigFile(kReadOnly));
     const Result r = ctlOnFixture(db, {QStringLiteral("check")});
     QVERIFY2(r.exit == exit, qPrintable(describe(r)));
     QCOMPARE(r.out, report);
@@ -656,7 +536,7 @@ void TestMorvaleCtl::checkDamagedFile()
     QFETCH(QString, message);
     test::TestDatabases db;
     QVERIFY2(db.create(QStringLiteral("file")), qPrintable(db.errorText()));
-    QVERIFY(writeFixtureConfig(db));
+    QVERIFY(db.writeConfigFile(kReadOnly));
     const auto which = test::TestDatabases::Database::PartPrograms;
     const int page = header ? 1
                             : db.scalar(which, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = "

@@ -2,7 +2,7 @@
 // an X server (xvfb-run) with QT_QPA_PLATFORM=xcb:  library_screenshots <output folder>
 #include "MetafileWriter.h"
 
-#include "RecordingPrompt.h"
+#include "ConnectedStore.h"
 #include "TestDatabases.h"
 #include "data/DataStore.h"
 #include "data/Dataset.h"
@@ -167,15 +167,13 @@ int main(int argc, char** argv)
         picture.hide();
     }
     // The alternates window over the test fixture's library.
-    test::TestDatabases db;
-    test::RecordingPrompt prompt;
-    DataStore store;
-    if (!db.create(QStringLiteral("file"))
-        || store.connectBackend(db.config(), db.userDataDir(), prompt) != DataStore::ConnectResult::Connected) {
-        std::fprintf(stderr, "no fixture: %s\n", qPrintable(db.errorText()));
+    test::ConnectedStore fixture;
+    if (!fixture.open()) {
+        std::fprintf(stderr, "no fixture: %s\n", qPrintable(fixture.errorText()));
         return 1;
     }
-    TGageChoice alternates(&store, prompt, db.config());
+    DataStore& store = fixture.store;
+    TGageChoice alternates(&store, fixture.prompt, fixture.db.config());
     alternates.resize(640, 261);
     save(alternates, out.filePath(QStringLiteral("alternates.png")));
 

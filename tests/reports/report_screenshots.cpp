@@ -8,6 +8,7 @@
 // window of its own), and the designer on "Kit Sheet": the whole page with the grid
 // (report-designer-whole-page.png), and three sign-off lines placed roughly (report-designer-before-align.png),
 // then lined up on their left edges, given one width and spaced evenly down (report-designer-aligned.png).
+#include "ConnectedStore.h"
 #include "RecordingPrompt.h"
 #include "ReportFixture.h"
 #include "TestDatabases.h"
@@ -176,15 +177,14 @@ int main(int argc, char** argv)
     if (argc > 2)
         return starterReports(folder, QString::fromLocal8Bit(argv[2]));
 
-    TestDatabases db;
-    if (!db.create(QStringLiteral("file"))) {
-        qWarning("%s", qPrintable(db.errorText()));
+    ConnectedStore fixture;
+    if (!fixture.open()) {
+        qWarning("%s", qPrintable(fixture.errorText()));
         return 1;
     }
+    TestDatabases& db = fixture.db;
+    DataStore& store = fixture.store;
     writeGagePicture(db.userDataDir() + QStringLiteral("pictures/sn1.png"));
-    RecordingPrompt prompt;
-    DataStore store;
-    store.connectBackend(db.config(), db.userDataDir(), prompt);
     store.programs()->locate(QStringLiteral("P_ID"), 1);
 
     const QString file = db.userDataDir() + QStringLiteral("Kit.qr2");

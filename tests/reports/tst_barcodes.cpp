@@ -2,7 +2,7 @@
 // for Code 128 and QR Code, dmtxread of dmtx-utils for Data Matrix); a value a symbology cannot hold prints an
 // empty frame and is said, by the designer, the preview and its list; a report with labels puts one label per
 // row on its sheets.
-#include "RecordingPrompt.h"
+#include "ConnectedStore.h"
 #include "ReportFixture.h"
 #include "TestDatabases.h"
 #include "data/DataStore.h"
@@ -118,32 +118,26 @@ private slots:
 private:
     QList<ReportPageContent> run(const ReportDefinition& report);
 
-    std::unique_ptr<TestDatabases> m_db;
-    std::unique_ptr<DataStore> m_store;
-    RecordingPrompt m_prompt;
+    std::unique_ptr<ConnectedStore> m_fixture;
 };
 
 void tst_Barcodes::init()
 {
-    m_db = std::make_unique<TestDatabases>();
-    QVERIFY2(m_db->create(QStringLiteral("file")), qPrintable(m_db->errorText()));
-    m_store = std::make_unique<DataStore>();
-    QCOMPARE(m_store->connectBackend(m_db->config(), m_db->userDataDir(), m_prompt),
-             DataStore::ConnectResult::Connected);
+    m_fixture = std::make_unique<ConnectedStore>();
+    QVERIFY2(m_fixture->open(QStringLiteral("file")), qPrintable(m_fixture->errorText()));
 }
 
 void tst_Barcodes::cleanup()
 {
-    m_store.reset();
-    m_db.reset();
+    m_fixture.reset();
 }
 
 QList<ReportPageContent> tst_Barcodes::run(const ReportDefinition& report)
 {
-    ReportDataSources sources([this](const QString& name) { return m_store->datasetByName(name); },
-                              m_store->partProgramConnection(), m_store->gageLibraryConnection());
+    ReportDataSources sources([this](const QString& name) { return m_fixture->store.datasetByName(name); },
+                              m_fixture->store.partProgramConnection(), m_fixture->store.gageLibraryConnection());
     sources.open(report.datasets);
-    return ReportRunner(report, sources, m_db->config(), m_db->userDataDir()).run();
+    return ReportRunner(report, sources, m_fixture->db.config(), m_fixture->db.userDataDir()).run();
 }
 
 void tst_Barcodes::codesScanBack_data()

@@ -1,6 +1,6 @@
 // A report run over data of its own: groups and their totals across page breaks, text that grows and goes
 // on over pages, scripts, failures that leave nothing half-printed, and report datasets that follow a master.
-#include "RecordingPrompt.h"
+#include "ConnectedStore.h"
 #include "ReportFixture.h"
 #include "TestDatabases.h"
 #include "data/DataStore.h"
@@ -102,17 +102,13 @@ private:
     QStringList texts(const QList<ReportPageContent>& pages) const;
 
     ReportDefinition m_report;
-    std::unique_ptr<TestDatabases> m_db;
-    std::unique_ptr<DataStore> m_store;
-    RecordingPrompt m_prompt;
+    std::unique_ptr<ConnectedStore> m_fixture;
 };
 
 void tst_ReportEngine::open(const QString& backend)
 {
-    m_db = std::make_unique<TestDatabases>();
-    QVERIFY2(m_db->create(backend), qPrintable(m_db->errorText()));
-    m_store = std::make_unique<DataStore>();
-    QCOMPARE(m_store->connectBackend(m_db->config(), m_db->userDataDir(), m_prompt), DataStore::ConnectResult::Connected);
+    m_fixture = std::make_unique<ConnectedStore>();
+    QVERIFY2(m_fixture->open(backend), qPrintable(m_fixture->errorText()));
 }
 
 void tst_ReportEngine::cleanup()
@@ -121,14 +117,13 @@ void tst_ReportEngine::cleanup()
         if (qobject_cast<ReportPreview*>(w))
             delete w;
     }
-    m_store.reset();
-    m_db.reset();
+    m_fixture.reset();
 }
 
 QList<ReportPageContent> tst_ReportEngine::run(const ReportDefinition& report)
 {
     m_report = report;
-    ReportJob job(m_store.get(), m_db->config(), m_db->userDataDir());
+    ReportJob job(&m_fixture->store, m_fixture->db.config(), m_fixture->db.userDataDir());
     job.setNow(QDateTime(QDate(2024, 3, 1), QTime(8, 30)));
     job.setScriptTimeLimit(std::chrono::milliseconds(300));
     return job.run(m_report);
@@ -329,18 +324,20 @@ void tst_ReportEngine::failuresPrintNothing()
     }
 
     // The preview says the same and opens no window; nothing was written to the databases.
-    QVERIFY(ReportFile::save(m_db->userDataDir() + QStringLiteral("Broken.qr2"), r, false, nullptr));
+    QVERIFY(ReportFile::save(m_fixture->db.userDataDir() + QStringLiteral("Broken.qr2"), r, false, nullptr));
     QWidget owner;
-    BandReportEngine engine(m_store.get(), m_db->config(), m_db->userDataDir(), &owner);
+    BandReportEngine engine(&m_fixture->store, m_fixture->db.config(), m_fixture->db.userDataDir(), &owner);
     QVERIFY_THROWS_EXCEPTION(ReportError, engine.preview(QStringLiteral("Broken.qr2")));
     QVERIFY(engine.openPreviews().isEmpty());
-    QCOMPARE(m_db->scalar(TestDatabases::Database::PartPrograms, QStringLiteral("select count(*) from gages")).toInt(), 7);
+    QCOMPARE(m_fixture->db.scalar(TestDatabases::Database::PartPrograms, QStringLiteral("select count(*) from gages"))
+                 .toInt(),
+             7);
     // The program goes on: the same engine previews a report that works.
     r.datasets[0].sql = kRowsSql;
     r.bands[0].script.clear();
     r.bands[0].printCondition.clear();
     r.bands[0].elements[0].script.clear();
-    QVERIFY(ReportFile::save(m_db->userDataDir() + QStringLiteral("Broken.qr2"), r, false, nullptr));
+    QVERIFY(ReportFile::save(m_fixture->db.userDataDir() + QStringLiteral("Broken.qr2"), r, false, nullptr));
     QVERIFY(engine.preview(QStringLiteral("Broken.qr2")));
 }
 
@@ -405,7 +402,7 @@ void tst_ReportEngine::reportDatasetsFollowTheirMaster()
     QFETCH(bool, table);
     QFETCH(QStringList, expected);
     open(backend);
-    QVERIFY(m_store->programs()->locate(QStringLiteral("P_ID"), 2));
+    QVERIFY(m_fixture->store.programs()->locate(QStringLiteral("P_ID"), 2));
 
     ReportDefinition r;
     r.datasets << query(QStringLiteral("Programs"),
@@ -437,14 +434,14 @@ void tst_ReportEngine::reportDatasetsFollowTheirMaster()
 
     QCOMPARE(texts(run(r)), expected);
     // The main window's programs are back on the program that was selected.
-    QCOMPARE(m_store->programs()->asInteger(QStringLiteral("P_ID")), 2);
-    QCOMPARE(m_store->kitLines()->recordCount(), 2);
+    QCOMPARE(m_fixture->store.programs()->asInteger(QStringLiteral("P_ID")), 2);
+    QCOMPARE(m_fixture->store.kitLines()->recordCount(), 2);
 }
 
 void tst_ReportEngine::otherBackendNamesReachTheSameData()
 {
     open();
-    QVERIFY(m_store->programs()->locate(QStringLiteral("P_ID"), 1));
+    QVERIFY(m_fixture->store.programs()->locate(QStringLiteral("P_ID"), 1));
     // A report made on the server back end (GageTable, ProgQuery1) prints on database files too.
     const QStringList printed = texts(run(kitReport(QStringLiteral("GageTable"), QStringLiteral("ProgQuery1"))));
     QCOMPARE(printed, (QStringList{"Kit List", "100-200", "Serial", "Description", "SN-1", "Caliper 6in", "SN-2",

@@ -1,4 +1,4 @@
-#include "RecordingPrompt.h"
+#include "ConnectedStore.h"
 #include "ReportFixture.h"
 #include "TestDatabases.h"
 #include "data/DataStore.h"
@@ -107,18 +107,13 @@ private:
     QList<ReportPageContent> run(const ReportDefinition& report);
     void selectProgram(int id);
 
-    std::unique_ptr<TestDatabases> m_db;
-    std::unique_ptr<DataStore> m_store;
-    RecordingPrompt m_prompt;
+    std::unique_ptr<ConnectedStore> m_fixture;
 };
 
 void tst_ReportRun::init()
 {
-    m_db = std::make_unique<TestDatabases>();
-    QVERIFY2(m_db->create(QStringLiteral("file")), qPrintable(m_db->errorText()));
-    m_store = std::make_unique<DataStore>();
-    QCOMPARE(m_store->connectBackend(m_db->config(), m_db->userDataDir(), m_prompt),
-             DataStore::ConnectResult::Connected);
+    m_fixture = std::make_unique<ConnectedStore>();
+    QVERIFY2(m_fixture->open(QStringLiteral("file")), qPrintable(m_fixture->errorText()));
 }
 
 void tst_ReportRun::cleanup()
@@ -127,22 +122,21 @@ void tst_ReportRun::cleanup()
         if (qobject_cast<ReportPreview*>(w))
             delete w;
     }
-    m_store.reset();
-    m_db.reset();
+    m_fixture.reset();
 }
 
 QList<ReportPageContent> tst_ReportRun::run(const ReportDefinition& report)
 {
-    ReportDataSources sources([this](const QString& name) { return m_store->datasetByName(name); },
-                              m_store->partProgramConnection(), m_store->gageLibraryConnection());
+    ReportDataSources sources([this](const QString& name) { return m_fixture->store.datasetByName(name); },
+                              m_fixture->store.partProgramConnection(), m_fixture->store.gageLibraryConnection());
     sources.open(report.datasets);
-    ReportRunner runner(report, sources, m_db->config(), m_db->userDataDir());
+    ReportRunner runner(report, sources, m_fixture->db.config(), m_fixture->db.userDataDir());
     return runner.run();
 }
 
 void tst_ReportRun::selectProgram(int id)
 {
-    QVERIFY(m_store->programs()->locate(QStringLiteral("P_ID"), id));
+    QVERIFY(m_fixture->store.programs()->locate(QStringLiteral("P_ID"), id));
 }
 
 void tst_ReportRun::printsKitOfSelectedProgram()
@@ -152,7 +146,7 @@ void tst_ReportRun::printsKitOfSelectedProgram()
     report.band(ReportBand::Kind::Detail)->elements << fieldElement(QStringLiteral("gagetable2.NoSuchField"),
                                                                     QRectF(150, 1, 20, 5));
     selectProgram(1);
-    m_store->kitLines()->setRecNo(1);
+    m_fixture->store.kitLines()->setRecNo(1);
 
     QList<ReportPageContent> pages = run(report);
     QCOMPARE(pages.size(), 1);
@@ -166,8 +160,8 @@ void tst_ReportRun::printsKitOfSelectedProgram()
     }
     QCOMPARE(tops, (QList<double>{10 + 20 + 8 + 1, 10 + 20 + 8 + 7 + 1, 10 + 20 + 8 + 14 + 1}));
     // The walk leaves both datasets where they were.
-    QCOMPARE(m_store->kitLines()->recNo(), 1);
-    QCOMPARE(m_store->programs()->asInteger(QStringLiteral("P_ID")), 1);
+    QCOMPARE(m_fixture->store.kitLines()->recNo(), 1);
+    QCOMPARE(m_fixture->store.programs()->asInteger(QStringLiteral("P_ID")), 1);
 
     // The kit lines follow the program selected when the report runs.
     selectProgram(2);
@@ -247,11 +241,11 @@ void tst_ReportRun::printsPagesWithoutRows()
     QFETCH(QString, programDataset);
     QFETCH(QString, setup);
     if (setup == QLatin1String("close")) {
-        m_store->kitLines()->close();
+        m_fixture->store.kitLines()->close();
     } else if (setup == QLatin1String("filter")) {
-        m_store->library()->setFilter(QStringLiteral("GageSN='NO SUCH'"));
-        m_store->library()->setFiltered(true);
-        QVERIFY(m_store->library()->isEmpty());
+        m_fixture->store.library()->setFilter(QStringLiteral("GageSN='NO SUCH'"));
+        m_fixture->store.library()->setFiltered(true);
+        QVERIFY(m_fixture->store.library()->isEmpty());
     }
     const QList<ReportPageContent> pages = run(kitReport(kitDataset, programDataset));
     QCOMPARE(pages.size(), 1);
@@ -298,11 +292,11 @@ void tst_ReportRun::picturesFromField()
     QFETCH(QString, stored);
     QFETCH(bool, substitute);
     QFETCH(QString, expected);
-    const QString dir = m_db->userDataDir();
+    const QString dir = m_fixture->db.userDataDir();
     for (const QString& name : {QStringLiteral("pics/p1.BMP"), QStringLiteral("pics/p2.png"),
                                 QStringLiteral("pics.v2/p3.BMP"), QStringLiteral("pics/p4.bmp")})
         writeBitmap(dir + name);
-    AppConfig config = m_db->config();
+    AppConfig config = m_fixture->db.config();
     config.SubstitutePaths = substitute;
     config.SubstitutePathFrom[1] = QStringLiteral("g:\\gages");
     config.SubstitutePathTo[1] = dir + QStringLiteral("pics");
@@ -312,19 +306,19 @@ void tst_ReportRun::picturesFromField()
 
 void tst_ReportRun::pictureElementsOfKitLines()
 {
-    const QString dir = m_db->userDataDir();
+    const QString dir = m_fixture->db.userDataDir();
     writeBitmap(dir + QStringLiteral("pictures/sn1.BMP"));
     QDir().mkpath(dir + QStringLiteral("pictures"));
     QFile broken(dir + QStringLiteral("pictures/broken.png"));
     QVERIFY(broken.open(QIODevice::WriteOnly));
     broken.write("not a png at all");
     broken.close();
-    QVERIFY(m_db->exec(TestDatabases::Database::PartPrograms,
+    QVERIFY(m_fixture->db.exec(TestDatabases::Database::PartPrograms,
                        QStringLiteral("UPDATE gages SET PictureLink = ? WHERE S_COUNTER = ?"), {"pictures/sn1", 10}));
-    QVERIFY(m_db->exec(TestDatabases::Database::PartPrograms,
+    QVERIFY(m_fixture->db.exec(TestDatabases::Database::PartPrograms,
                        QStringLiteral("UPDATE gages SET PictureLink = ? WHERE S_COUNTER = ?"),
                        {"pictures/broken.png", 12}));
-    m_store->kitLines()->refresh();
+    m_fixture->store.kitLines()->refresh();
     selectProgram(1);
 
     ReportDefinition report = kitReport();
@@ -403,12 +397,12 @@ void tst_ReportRun::paintsWhereLaidOut()
 
 void tst_ReportRun::previewOpensMaximizedAndPrintsAllPages()
 {
-    const QString dir = m_db->userDataDir();
+    const QString dir = m_fixture->db.userDataDir();
     QVERIFY(ReportFile::save(dir + QStringLiteral("Kit.qr2"),
                              kitReport(QStringLiteral("gagetable2"), QStringLiteral("ProgQuery"), 110), false, nullptr));
     selectProgram(1);
     QWidget owner;
-    BandReportEngine engine(m_store.get(), m_db->config(), dir, &owner);
+    BandReportEngine engine(&m_fixture->store, m_fixture->db.config(), dir, &owner);
     QVERIFY(engine.preview(QStringLiteral("Kit.qr2"))); // a bare name lies in the user data folder
     QCOMPARE(engine.openPreviews().size(), 1);
     ReportPreview* preview = engine.openPreviews().first();
@@ -473,7 +467,7 @@ void tst_ReportRun::previewOpensMaximizedAndPrintsAllPages()
     // Previews still open end with the engine (which the main window owns).
     QPointer<ReportPreview> open;
     {
-        BandReportEngine shortLived(m_store.get(), m_db->config(), dir, &owner);
+        BandReportEngine shortLived(&m_fixture->store, m_fixture->db.config(), dir, &owner);
         QVERIFY(shortLived.preview(QStringLiteral("Kit.qr2")));
         open = shortLived.openPreviews().first();
     }
@@ -483,12 +477,12 @@ void tst_ReportRun::previewOpensMaximizedAndPrintsAllPages()
 
 void tst_ReportRun::previewExportsPdf()
 {
-    const QString dir = m_db->userDataDir();
+    const QString dir = m_fixture->db.userDataDir();
     QVERIFY(ReportFile::save(dir + QStringLiteral("Kit.qr2"),
                              kitReport(QStringLiteral("gagetable2"), QStringLiteral("ProgQuery"), 110), false, nullptr));
     selectProgram(1);
     QWidget owner;
-    BandReportEngine engine(m_store.get(), m_db->config(), dir, &owner);
+    BandReportEngine engine(&m_fixture->store, m_fixture->db.config(), dir, &owner);
     QVERIFY(engine.preview(QStringLiteral("Kit.qr2")));
     ReportPreview* preview = engine.openPreviews().first();
     QString chosen;
@@ -548,7 +542,7 @@ void tst_ReportRun::previewRefusesWhatItCannotLoad()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, contents);
-    const QString dir = m_db->userDataDir();
+    const QString dir = m_fixture->db.userDataDir();
     if (name == QLatin1String("folder.qr2"))
         QDir(dir).mkdir(name);
     if (!contents.isEmpty()) {
@@ -557,7 +551,7 @@ void tst_ReportRun::previewRefusesWhatItCannotLoad()
         file.write(contents);
     }
     QWidget owner;
-    BandReportEngine engine(m_store.get(), m_db->config(), dir, &owner);
+    BandReportEngine engine(&m_fixture->store, m_fixture->db.config(), dir, &owner);
     QVERIFY(!engine.preview(name));
     QVERIFY(engine.openPreviews().isEmpty());
     QCoreApplication::processEvents();
@@ -565,13 +559,13 @@ void tst_ReportRun::previewRefusesWhatItCannotLoad()
         QVERIFY2(!(w->isVisible() && (qobject_cast<ReportPreview*>(w) || qobject_cast<QMessageBox*>(w))),
                  qPrintable(w->objectName()));
     }
-    QVERIFY(m_prompt.messages.isEmpty());
+    QVERIFY(m_fixture->prompt.messages.isEmpty());
 }
 
 void tst_ReportRun::dataFieldsSorted()
 {
     QWidget owner;
-    BandReportEngine engine(m_store.get(), m_db->config(), m_db->userDataDir(), &owner);
+    BandReportEngine engine(&m_fixture->store, m_fixture->db.config(), m_fixture->db.userDataDir(), &owner);
     QCOMPARE(engine.datasetNames(), (QStringList{"ProgQuery", "gagetable2", "GageChoiceTable"}));
     const QStringList fields = engine.dataFields();
     QVERIFY(fields.contains(QStringLiteral("gagetable2.GageSN")));

@@ -1,14 +1,14 @@
-#include "ModalAnswer.h"
+#include "ModalScript.h"
 
 #include "config/IniFile.h"
 #include "config/Program.h"
-#include "config/settings/DirectoryEdit.h"
-#include "config/settings/PasswordEdit.h"
-#include "config/settings/TSettings.h"
+#include "settings/DirectoryEdit.h"
+#include "settings/FolderPrompt.h"
+#include "settings/PasswordEdit.h"
+#include "settings/TSettings.h"
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +47,26 @@ const char* const kStoredIni = "[Databases]\n"
                                "ReadOnly=0\n"
                                "[cxGrid1DBTableView1]\n"
                                "=Version 1\n";
+
+// Answers the folder boxes' browser: records what it was asked and gives chosen (empty: cancelled).
+class FolderAnswer final : public FolderPrompt
+{
+public:
+    QString existingDirectory(QWidget* owner, const QString& boxTitle, const QString& start) override
+    {
+        ++asked;
+        parent = owner;
+        title = boxTitle;
+        startedAt = start;
+        return chosen;
+    }
+
+    QString chosen;
+    int asked = 0;
+    QWidget* parent = nullptr;
+    QString title;
+    QString startedAt;
+};
 
 } // namespace
 
@@ -329,11 +349,12 @@ void TestSettings::portThatIsNotANumber()
     child<QCheckBox>("cxCheckBox1")->setChecked(false);
     QSignalSpy refresh(m_dialog.get(), &TSettings::refreshConnectionChanged);
 
-    ModalAnswer answer;
+    m_dialog->show(); // before the script, which would answer the dialog's own opening
+    ModalScript script;
     QVERIFY(!pressSave());
-    QCOMPARE(answer.count, 1);
-    QCOMPARE(answer.text, QStringLiteral("'%1' is not a valid integer value.").arg(port));
-    QCOMPARE(answer.icon, QMessageBox::Critical);
+    QCOMPARE(script.boxes().size(), 1);
+    QCOMPARE(script.lastBox().text, QStringLiteral("'%1' is not a valid integer value.").arg(port));
+    QCOMPARE(script.lastBox().icon, QMessageBox::Critical);
     QVERIFY(m_dialog->isVisible());
     QVERIFY(refresh.isEmpty());
 
@@ -383,10 +404,11 @@ void TestSettings::refusedWriteStopsAtTheFirstKey()
     child<QLineEdit>("AdvEdit1")->setText(QStringLiteral("newhost"));
     child<DirectoryEdit>("AdvDirectoryEdit1")->setText(QStringLiteral("/new/corveth"));
 
-    ModalAnswer answer;
+    m_dialog->show(); // before the script, which would answer the dialog's own opening
+    ModalScript script;
     QVERIFY(!pressSave());
-    QCOMPARE(answer.count, 1);
-    QCOMPARE(answer.text, QStringLiteral("Unable to write to %1.").arg(path));
+    QCOMPARE(script.boxes().size(), 1);
+    QCOMPARE(script.lastBox().text, QStringLiteral("Unable to write to %1.").arg(path));
     QVERIFY(m_dialog->isVisible());
     QCOMPARE(directoryText("AdvDirectoryEdit1"), QStringLiteral("/new/corveth/"));
     QCOMPARE(m_program.config.CorvethDBPath, QStringLiteral("/new/corveth/"));
@@ -505,31 +527,17 @@ void TestSettings::browseForFolder()
     auto* box = child<DirectoryEdit>("AdvDirectoryEdit1");
     box->setText(inBox == QLatin1String("-") ? QString() : root + inBox);
 
-    QString title;
-    QString startedAt;
-    QTimer poll;
-    poll.setInterval(5);
-    connect(&poll, &QTimer::timeout, this, [&] {
-        auto* browser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!browser || !browser->isVisible())
-            return;
-        poll.stop();
-        title = browser->windowTitle();
-        startedAt = browser->directory().absolutePath();
-        if (chosen.isEmpty()) {
-            browser->reject();
-        } else {
-            browser->setDirectory(root + chosen);
-            static_cast<QDialog*>(browser)->accept();
-        }
-    });
-    poll.start();
+    FolderAnswer browser;
+    browser.chosen = chosen.isEmpty() ? QString() : root + chosen;
+    m_dialog->setFolderPrompt(&browser);
     QTest::mouseClick(box->browseButton(), Qt::LeftButton);
     QDir::setCurrent(previousDirectory);
 
-    QCOMPARE(title, QStringLiteral("Select Directory"));
+    QCOMPARE(browser.asked, 1);
+    QCOMPARE(browser.parent, static_cast<QWidget*>(box));
+    QCOMPARE(browser.title, QStringLiteral("Select Directory"));
     const QString expectedStart = inBox == QLatin1String("-") ? root + QStringLiteral("b") : root + inBox;
-    QCOMPARE(QDir::cleanPath(startedAt), QDir::cleanPath(expectedStart));
+    QCOMPARE(QDir::cleanPath(browser.startedAt), QDir::cleanPath(expectedStart));
     QCOMPARE(box->text(), root + result);
 }
 

@@ -4,7 +4,7 @@
 #include "schema/DemoSchema.h"
 
 #include <QDir>
-#include <QProcessEnvironment>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -16,44 +16,6 @@ int nextConnectionNumber()
 {
     static int number = 0;
     return ++number;
-}
-
-struct ServerSettings
-{
-    QString host;
-    int port = 0;
-    QString user;
-    QString password;
-};
-
-// The MySQL test server from the environment; an empty host means the variables are missing.
-ServerSettings serverFromEnvironment(QString& error)
-{
-    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    ServerSettings server;
-    QStringList missing;
-    for (const char* name : {"MORVALE_TEST_MYSQL_HOST", "MORVALE_TEST_MYSQL_PORT", "MORVALE_TEST_MYSQL_USER"}) {
-        if (env.value(QLatin1String(name)).isEmpty())
-            missing << QLatin1String(name);
-    }
-    if (!env.contains(QStringLiteral("MORVALE_TEST_MYSQL_PASSWORD")))
-        missing << QStringLiteral("MORVALE_TEST_MYSQL_PASSWORD");
-    if (!missing.isEmpty()) {
-        error = QStringLiteral("The MySQL rows need the test server: set %1 (scripts/test.sh starts the server "
-                               "and sets them)")
-                    .arg(missing.join(QStringLiteral(", ")));
-        return {};
-    }
-    bool ok = false;
-    server.port = env.value(QStringLiteral("MORVALE_TEST_MYSQL_PORT")).toInt(&ok);
-    if (!ok || server.port <= 0 || server.port > 65535) {
-        error = QStringLiteral("MORVALE_TEST_MYSQL_PORT is not a port number");
-        return {};
-    }
-    server.host = env.value(QStringLiteral("MORVALE_TEST_MYSQL_HOST"));
-    server.user = env.value(QStringLiteral("MORVALE_TEST_MYSQL_USER"));
-    server.password = env.value(QStringLiteral("MORVALE_TEST_MYSQL_PASSWORD"));
-    return server;
 }
 
 bool run(DbConnection& connection, const QString& sql, const QVariantList& values, QString& error,
@@ -135,14 +97,14 @@ bool TestDatabases::create(const QString& backendTag)
             m_config.UseMySQL = false;
             DemoSchema::createDatabaseFiles(m_userDataDir);
         } else {
-            const ServerSettings server = serverFromEnvironment(m_error);
-            if (server.host.isEmpty())
+            const std::optional<TestServer> server = m_server ? m_server : TestServer::fromEnvironment(&m_error);
+            if (!server)
                 return false;
             m_config.UseMySQL = true;
-            m_config.MySQLHost = server.host;
-            m_config.MySQLPort = server.port;
-            m_config.MySQLUser = server.user;
-            m_config.MySQLPassword = server.password;
+            m_config.MySQLHost = server->host;
+            m_config.MySQLPort = server->port;
+            m_config.MySQLUser = server->user;
+            m_config.MySQLPassword = server->password;
         }
         const int number = nextConnectionNumber();
         if (m_backend == Backend::MySQL && !emptyServerTables(number)) {
@@ -166,6 +128,21 @@ QString TestDatabases::databaseFilePath(Database which) const
 {
     return m_userDataDir + (which == Database::PartPrograms ? DemoSchema::partProgramFileName()
                                                             : DemoSchema::gageLibraryFileName());
+}
+
+bool TestDatabases::writeConfigFile(const QByteArray& extraLines) const
+{
+    QFile file(m_userDataDir + QStringLiteral("Morvale.ini"));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray ini = "[Databases]\nUseMySQL=" + QByteArray(m_config.UseMySQL ? "1" : "0") + "\n";
+    if (m_config.UseMySQL) {
+        ini += "MySQLHost=" + m_config.MySQLHost.toUtf8() + "\nMySQLPort=" + QByteArray::number(m_config.MySQLPort) +
+               "\nMySQLUser=" + m_config.MySQLUser.toUtf8() + "\nMySQLPassword=" + m_config.MySQLPassword.toUtf8() +
+               "\n";
+    }
+    ini += extraLines;
+    return file.write(ini) == ini.size();
 }
 
 std::unique_ptr<DbConnection> TestDatabases::connect(Database which, const QString& connectionName) const

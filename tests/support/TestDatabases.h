@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestServer.h"
+
 #include "config/AppConfig.h"
 #include "data/DbConnection.h"
 
@@ -66,6 +68,10 @@ public:
     ~TestDatabases();
     Q_DISABLE_COPY_MOVE(TestDatabases)
 
+    // The server of the "mysql" back end from now on, in place of the test server the environment names (a
+    // test with a server of its own).
+    void setServer(const TestServer& server) { m_server = server; }
+
     // Creates the databases with the rows above. False with errorText() when it could not, also when the
     // MySQL variables are missing (they must be set for the "mysql" rows: those fail, never skip).
     bool create(const QString& backendTag);
@@ -79,6 +85,10 @@ public:
     // A temporary folder ending with "/"; on the file back end it holds Corveth.mdb and gages.mdb.
     const QString& userDataDir() const { return m_userDataDir; }
     QString databaseFilePath(Database which) const;
+
+    // Writes Morvale.ini into userDataDir(): the [Databases] lines that select this fixture's back end, then
+    // extraLines as they are. False when the file could not be written.
+    bool writeConfigFile(const QByteArray& extraLines = {}) const;
 
     // A connection of its own to one of the databases, like another workstation's. Its name must be unique
     // among open connections. Throws DataError.
@@ -96,6 +106,7 @@ private:
     DbConnection& own(Database which);
 
     Backend m_backend = Backend::File;
+    std::optional<TestServer> m_server;
     QString m_error;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_userDataDir;

@@ -1,4 +1,4 @@
-#include "ModalAnswer.h"
+#include "ModalScript.h"
 
 #include "config/AppError.h"
 #include "ui/ErrorBox.h"
@@ -72,15 +72,15 @@ void TestUi::fullStopRule()
 
 void TestUi::errorBoxShowsTextWithFullStop()
 {
-    ModalAnswer answer;
+    ModalScript script;
     ErrorBox::show(&m_window, QStringLiteral("Unable to write to /x/Morvale.ini"));
-    QCOMPARE(answer.count, 1);
-    QCOMPARE(answer.text, QStringLiteral("Unable to write to /x/Morvale.ini."));
-    QCOMPARE(answer.title, QStringLiteral("Morvale"));
-    QCOMPARE(answer.icon, QMessageBox::Critical);
-    QCOMPARE(answer.objectName, QLatin1String(ErrorBox::ObjectName));
-    QCOMPARE(answer.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
-    QCOMPARE(answer.parent.data(), &m_window);
+    QCOMPARE(script.boxes().size(), 1);
+    QCOMPARE(script.lastBox().text, QStringLiteral("Unable to write to /x/Morvale.ini."));
+    QCOMPARE(script.lastBox().title, QStringLiteral("Morvale"));
+    QCOMPARE(script.lastBox().icon, QMessageBox::Critical);
+    QCOMPARE(script.lastBox().objectName, QLatin1String(ErrorBox::ObjectName));
+    QCOMPARE(script.lastBox().buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    QCOMPARE(script.lastBox().parent.data(), &m_window);
 }
 
 void TestUi::runGuardedShowsWhatWasThrown_data()
@@ -100,7 +100,7 @@ void TestUi::runGuardedShowsWhatWasThrown()
     QFETCH(bool, completed);
     QFETCH(QString, shown);
     bool ranToEnd = false;
-    ModalAnswer answer;
+    ModalScript script;
     const bool result = ErrorBox::runGuarded(&m_window, [&] {
         if (kind == 1)
             throw AppError(QStringLiteral("Can't Change a Permanent Machine Gage"));
@@ -112,41 +112,41 @@ void TestUi::runGuardedShowsWhatWasThrown()
     });
     QCOMPARE(result, completed);
     QCOMPARE(ranToEnd, completed);
-    QCOMPARE(answer.count, completed ? 0 : 1);
-    QCOMPARE(answer.text, shown);
+    QCOMPARE(script.boxes().size(), completed ? 0 : 1);
+    QCOMPARE(script.lastBox().text, shown);
 }
 
 void TestUi::messageIsPlainAndCentred()
 {
     TeMessageBox prompt(&m_window);
     QCOMPARE(prompt.objectName(), QStringLiteral("TeMessage1"));
-    ModalAnswer answer;
+    ModalScript script;
     prompt.message(QStringLiteral("Need Host Name for MySQL Server"));
-    QCOMPARE(answer.count, 1);
-    QCOMPARE(answer.text, QStringLiteral("Need Host Name for MySQL Server"));
-    QCOMPARE(answer.objectName, QStringLiteral("TeMessage1"));
-    QCOMPARE(answer.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
-    QCOMPARE(answer.icon, QMessageBox::NoIcon);
+    QCOMPARE(script.boxes().size(), 1);
+    QCOMPARE(script.lastBox().text, QStringLiteral("Need Host Name for MySQL Server"));
+    QCOMPARE(script.lastBox().objectName, QStringLiteral("TeMessage1"));
+    QCOMPARE(script.lastBox().buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    QCOMPARE(script.lastBox().icon, QMessageBox::NoIcon);
     const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
-    QVERIFY2((answer.geometry.center() - screenCentre).manhattanLength() <= 2,
+    QVERIFY2((script.lastBox().geometry.center() - screenCentre).manhattanLength() <= 2,
              qPrintable(QStringLiteral("box at %1,%2 %3x%4")
-                            .arg(answer.geometry.x())
-                            .arg(answer.geometry.y())
-                            .arg(answer.geometry.width())
-                            .arg(answer.geometry.height())));
+                            .arg(script.lastBox().geometry.x())
+                            .arg(script.lastBox().geometry.y())
+                            .arg(script.lastBox().geometry.width())
+                            .arg(script.lastBox().geometry.height())));
 }
 
 // A refusal is the same box with the warning sign.
 void TestUi::warningHasTheWarningIcon()
 {
     TeMessageBox prompt(&m_window);
-    ModalAnswer answer;
+    ModalScript script;
     prompt.warning(QStringLiteral("This Tool is Already Checked Out"));
-    QCOMPARE(answer.count, 1);
-    QCOMPARE(answer.text, QStringLiteral("This Tool is Already Checked Out"));
-    QCOMPARE(answer.objectName, QStringLiteral("TeMessage1"));
-    QCOMPARE(answer.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
-    QCOMPARE(answer.icon, QMessageBox::Warning);
+    QCOMPARE(script.boxes().size(), 1);
+    QCOMPARE(script.lastBox().text, QStringLiteral("This Tool is Already Checked Out"));
+    QCOMPARE(script.lastBox().objectName, QStringLiteral("TeMessage1"));
+    QCOMPARE(script.lastBox().buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    QCOMPARE(script.lastBox().icon, QMessageBox::Warning);
 }
 
 void TestUi::confirmProceedsOnlyOnYes_data()
@@ -163,13 +163,14 @@ void TestUi::confirmProceedsOnlyOnYes()
     QFETCH(int, button);
     QFETCH(bool, proceeds);
     TeMessageBox prompt(&m_window);
-    ModalAnswer answer{QMessageBox::StandardButton(button)};
+    ModalScript script;
+    script.then(ModalScript::press(QMessageBox::StandardButton(button)));
     QCOMPARE(prompt.confirm(QStringLiteral("Do You Want to Check This Gage In?")), proceeds);
-    QCOMPARE(answer.count, 1);
-    QCOMPARE(answer.text, QStringLiteral("Do You Want to Check This Gage In?"));
-    QCOMPARE(answer.buttons.size(), 2);
-    QVERIFY(answer.buttons.contains(QMessageBox::Yes));
-    QVERIFY(answer.buttons.contains(QMessageBox::No));
+    QCOMPARE(script.boxes().size(), 1);
+    QCOMPARE(script.lastBox().text, QStringLiteral("Do You Want to Check This Gage In?"));
+    QCOMPARE(script.lastBox().buttons.size(), 2);
+    QVERIFY(script.lastBox().buttons.contains(QMessageBox::Yes));
+    QVERIFY(script.lastBox().buttons.contains(QMessageBox::No));
 }
 
 void TestUi::busyCursor()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScriptedPrompt.h"
+#include "RecordingPrompt.h"
 #include "TestDatabases.h"
 
 #include "config/AppConfig.h"
@@ -55,7 +55,7 @@ public:
     // Empty when every expectation holds, else what differs.
     QString mismatches(const QString& expected);
 
-    ScriptedPrompt prompt;
+    RecordingPrompt prompt;
     AppConfig config;
     QStringList captions; // captions given to the alternates window
 

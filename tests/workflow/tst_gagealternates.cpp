@@ -425,7 +425,7 @@ void TestGageAlternates::gageCheckInOut()
     QCOMPARE(f.prompt.questions, result == CommandResult::Refused ? QStringList() : questions);
     QCOMPARE(f.mismatches(expected), QString());
     const bool busy = checkIn && result == CommandResult::Done;
-    QCOMPARE(f.prompt.busyCalls, busy ? QList<bool>({true, false}) : QList<bool>());
+    QCOMPARE(f.prompt.busy, busy ? QList<bool>({true, false}) : QList<bool>());
     if (checkIn && result == CommandResult::Done) {
         // The main window's kit lines were re-read.
         for (f.kitLines().first(); !f.kitLines().eof(); f.kitLines().next()) {
@@ -449,7 +449,7 @@ void TestGageAlternates::refreshRereadsKeepingFilter()
     QCOMPARE(f.library().filter(), filter);
     QVERIFY(f.library().locate(QStringLiteral("gage_id"), 3));
     QCOMPARE(f.library().asInteger(QStringLiteral("CheckedOut")), 15);
-    QCOMPARE(f.prompt.busyCalls, QList<bool>({true, false}));
+    QCOMPARE(f.prompt.busy, QList<bool>({true, false}));
 }
 
 QTEST_GUILESS_MAIN(TestGageAlternates)

@@ -125,7 +125,7 @@ void TestKitWorkflow::checkOut()
     QCOMPARE(f.prompt.messages, messages);
     QVERIFY(f.programValue(1, QStringLiteral("p_checked_out_date")).toDateTime() >= before);
     QCOMPARE(f.captions, QStringList{kKitCaption});
-    QCOMPARE(f.prompt.busyCalls, QList<bool>({true, false}));
+    QCOMPARE(f.prompt.busy, QList<bool>({true, false}));
 }
 
 void TestKitWorkflow::checkOutAgainRetriesMissingLines()
@@ -388,7 +388,7 @@ void TestKitWorkflow::twoWorkstations()
     QVERIFY(a.select(1));
 
     DataStore other;
-    ScriptedPrompt otherPrompt;
+    RecordingPrompt otherPrompt;
     QVERIFY(other.connectBackend(a.config, a.databases().userDataDir(), otherPrompt) ==
             DataStore::ConnectResult::Connected);
     other.partProgramConnection()->setLockTimeout(300);
@@ -416,8 +416,8 @@ void TestKitWorkflow::twoWorkstations()
     QCOMPARE(a.mismatches(afterA), QString());
     QCOMPARE(a.lineValue(11, QStringLiteral("Suffix")).toString(),
              contested == 2 ? QStringLiteral("A") : QStringLiteral("B"));
-    QCOMPARE(a.prompt.busyCalls, QList<bool>({true, false}));
-    QCOMPARE(otherPrompt.busyCalls, QList<bool>({true, false}));
+    QCOMPARE(a.prompt.busy, QList<bool>({true, false}));
+    QCOMPARE(otherPrompt.busy, QList<bool>({true, false}));
     // What B shows is what the databases hold: its kit as it was.
     QCOMPARE(other.kitLines()->recordCount(), 2);
     QCOMPARE(other.programs()->asInteger(QStringLiteral("P_CHECKED_OUT")), 16);

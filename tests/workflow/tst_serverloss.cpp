@@ -7,7 +7,7 @@
 // server, which other tests use at the same time. mariadbd and mariadb-install-db must be installed
 // (scripts/install-deps.sh does it): without them the test fails.
 
-#include "ScriptedPrompt.h"
+#include "RecordingPrompt.h"
 #include "TestDatabases.h"
 
 #include "data/DataError.h"
@@ -256,16 +256,13 @@ void TestServerLoss::serverKilledDuringLoop()
     QVERIFY2(server.install(error), qPrintable(error));
     QVERIFY2(server.start(error), qPrintable(error));
 
-    // The fixture goes to this server: TestDatabases reads the server from these variables.
-    qputenv("MORVALE_TEST_MYSQL_HOST", server.host().toUtf8());
-    qputenv("MORVALE_TEST_MYSQL_PORT", QByteArray::number(server.port()));
-    qputenv("MORVALE_TEST_MYSQL_USER", server.user().toUtf8());
-    qputenv("MORVALE_TEST_MYSQL_PASSWORD", QByteArray());
+    // The fixture goes to this server.
     TestDatabases db;
+    db.setServer(TestServer{server.host(), server.port(), server.user(), QString()});
     QVERIFY2(db.create(QStringLiteral("mysql")), qPrintable(db.errorText()));
 
     DataStore store;
-    ScriptedPrompt prompt;
+    RecordingPrompt prompt;
     const AppConfig config = db.config();
     QVERIFY(store.connectBackend(config, db.userDataDir(), prompt) == DataStore::ConnectResult::Connected);
     KitWorkflow workflow(*store.programs(), *store.kitLines(), *store.library(),

@@ -1,7 +1,8 @@
-#include "config/settings/DirectoryEdit.h"
+#include "settings/DirectoryEdit.h"
+
+#include "settings/FolderBrowser.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QToolButton>
@@ -9,7 +10,8 @@
 namespace morvale {
 
 DirectoryEdit::DirectoryEdit(QWidget* parent)
-    : QWidget(parent), m_edit(new QLineEdit(this)), m_browse(new QToolButton(this))
+    : QWidget(parent), m_edit(new QLineEdit(this)), m_browse(new QToolButton(this)),
+      m_prompt(&FolderBrowser::instance())
 {
     m_edit->setObjectName(QStringLiteral("edit"));
     m_browse->setObjectName(QStringLiteral("browse"));
@@ -35,6 +37,11 @@ void DirectoryEdit::setText(const QString& text)
     m_edit->setText(text);
 }
 
+void DirectoryEdit::setFolderPrompt(FolderPrompt* prompt)
+{
+    m_prompt = prompt != nullptr ? prompt : &FolderBrowser::instance();
+}
+
 QString DirectoryEdit::startDirectory() const
 {
     QString folder = text().trimmed();
@@ -47,7 +54,7 @@ QString DirectoryEdit::startDirectory() const
 
 void DirectoryEdit::browse()
 {
-    const QString chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("Select Directory"), startDirectory());
+    const QString chosen = m_prompt->existingDirectory(this, QStringLiteral("Select Directory"), startDirectory());
     if (!chosen.isEmpty())
         setText(chosen);
 }

@@ -1,12 +1,12 @@
-#include "config/settings/TSettings.h"
+#include "settings/TSettings.h"
 
 #include "config/AppError.h"
 #include "config/IniFile.h"
 #include "config/Program.h"
 #include "config/ProgramFiles.h"
 #include "config/UserDataFolder.h"
-#include "config/settings/DirectoryEdit.h"
-#include "config/settings/PasswordEdit.h"
+#include "settings/DirectoryEdit.h"
+#include "settings/PasswordEdit.h"
 #include "ui/ErrorBox.h"
 #include "ui/StatusImages.h"
 
@@ -241,6 +241,12 @@ void TSettings::saveSettings()
     file.writeBool(kDatabases, QStringLiteral("RefreshConnection"), m_refreshConnection->isChecked());
     config.RefreshConnection = m_refreshConnection->isChecked();
     emit refreshConnectionChanged(config.RefreshConnection);
+}
+
+void TSettings::setFolderPrompt(FolderPrompt* prompt)
+{
+    m_corvethPath->setFolderPrompt(prompt);
+    m_gageLibraryPath->setFolderPrompt(prompt);
 }
 
 bool TSettings::save()

@@ -1,4 +1,4 @@
-#include "config/settings/PasswordEdit.h"
+#include "settings/PasswordEdit.h"
 
 #include <QCoreApplication>
 #include <QContextMenuEvent>

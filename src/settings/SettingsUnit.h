@@ -1,4 +1,4 @@
 #pragma once
 
 // Chief header of the settings dialog.
-#include "config/settings/TSettings.h"
+#include "settings/TSettings.h"

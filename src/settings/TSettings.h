@@ -14,6 +14,7 @@ namespace morvale {
 
 struct Program;
 class DirectoryEdit;
+class FolderPrompt;
 class PasswordEdit;
 
 // The settings dialog "Settings": the back end, the folders of the database files, the server values, the
@@ -36,6 +37,9 @@ public:
 
     // saveSettings with its error shown in the error box; true when every step was done.
     bool save();
+
+    // The prompt the folder boxes' browse buttons ask; nullptr restores the program's folder browser.
+    void setFolderPrompt(FolderPrompt* prompt);
 
     // Button handlers: Save (closes the dialog when the save completed) and Cancel.
     void AdvGlowButton1Click();
