@@ -11,13 +11,15 @@ case "$cmd" in
 start)
   port=${3:?port}
   rm -rf "$dir"
-  mkdir -p "$dir/data"
+  # A tmpdir of its own: a starting server removes every "#sql..." file in its tmpdir, and /tmp would be shared
+  # with the other servers the tests start (their temporary tables would vanish under them).
+  mkdir -p "$dir/data" "$dir/tmp"
   user_args=()
   [ "$(id -u)" -ne 0 ] || user_args=(--user=root)
   mariadb-install-db --no-defaults --datadir="$dir/data" --auth-root-authentication-method=normal \
     --skip-test-db "${user_args[@]}" >"$dir/install.log" 2>&1 || { cat "$dir/install.log"; exit 1; }
   mariadbd --no-defaults --datadir="$dir/data" --socket="$dir/mysqld.sock" --pid-file="$dir/mysqld.pid" \
-    --port="$port" --bind-address=127.0.0.1 --skip-name-resolve --innodb-buffer-pool-size=256M \
+    --tmpdir="$dir/tmp" --port="$port" --bind-address=127.0.0.1 --skip-name-resolve --innodb-buffer-pool-size=256M \
     --innodb-flush-log-at-trx-commit=2 --log-error="$dir/error.log" "${user_args[@]}" &
   for _ in $(seq 1 120); do
     if mariadb --no-defaults --protocol=tcp -h 127.0.0.1 -P "$port" -u root -e 'select 1' >/dev/null 2>&1; then

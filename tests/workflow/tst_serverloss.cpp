@@ -131,6 +131,9 @@ public:
             QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + dataDir(),
                         QStringLiteral("--socket=") + dir + QStringLiteral("/mysqld.sock"),
                         QStringLiteral("--pid-file=") + dir + QStringLiteral("/mysqld.pid"),
+                        // Its own tmpdir: a starting server removes every "#sql..." file in its tmpdir, and in
+                        // /tmp those would be the temporary tables of the shared test server.
+                        QStringLiteral("--tmpdir=") + dir,
                         QStringLiteral("--port=%1").arg(m_port), QStringLiteral("--bind-address=127.0.0.1"),
                         QStringLiteral("--skip-name-resolve"),
                         QStringLiteral("--innodb-buffer-pool-size=32M"),
