@@ -64,12 +64,10 @@ qint64 unzigzag(quint64 value)
 
 constexpr qsizetype kLongestVarint = 10;
 
-// Values the store keeps whole (serialized): types it has no encoding of, and the odd values of its types.
-bool keptWhole(const QVariant& value)
+// Integers of the types an integer column may come back as (not unsigned 64-bit).
+bool wholeNumber(int type)
 {
-    if (value.isNull())
-        return false;
-    switch (value.typeId()) {
+    switch (type) {
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::Short:
@@ -77,9 +75,27 @@ bool keptWhole(const QVariant& value)
     case QMetaType::UInt:
     case QMetaType::UShort:
     case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Numbers and booleans other than unsigned 64-bit: always encoded, in at most 1 + kLongestVarint bytes.
+bool fixedSizeScalar(int type)
+{
+    return wholeNumber(type) || type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::Bool;
+}
+
+// Values the store keeps whole (serialized): types it has no encoding of, and the odd values of its types.
+bool keptWhole(const QVariant& value)
+{
+    if (value.isNull())
+        return false;
+    const int type = value.typeId();
+    if (fixedSizeScalar(type))
+        return false;
+    switch (type) {
     case QMetaType::QString:
     case QMetaType::QByteArray:
         return false;
@@ -111,21 +127,14 @@ qsizetype boundOf(const QVariant& value)
 {
     if (value.isNull())
         return 1;
-    switch (value.typeId()) {
+    const int type = value.typeId();
+    if (fixedSizeScalar(type))
+        return 1 + kLongestVarint;
+    switch (type) {
     case QMetaType::QString:
         return 1 + kLongestVarint + static_cast<const QString*>(value.constData())->size() * 2;
     case QMetaType::QByteArray:
         return 1 + kLongestVarint + static_cast<const QByteArray*>(value.constData())->size();
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::Long:
-    case QMetaType::UInt:
-    case QMetaType::UShort:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
     case QMetaType::QDate:
     case QMetaType::QTime:
         return 1 + kLongestVarint;
@@ -145,19 +154,12 @@ char* encode(char* out, const QVariant& value)
         *out++ = char(Null);
         return out;
     }
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::Long:
-    case QMetaType::UInt:
-    case QMetaType::UShort:
-    case QMetaType::ULong:
+    const int type = value.typeId();
+    if (wholeNumber(type) || type == QMetaType::ULongLong) {
         *out++ = char(Whole);
         return putVarint(out, zigzag(value.toLongLong()));
-    case QMetaType::ULongLong:
-        *out++ = char(Whole);
-        return putVarint(out, zigzag(value.toLongLong()));
+    }
+    switch (type) {
     case QMetaType::Double:
     case QMetaType::Float: {
         *out++ = char(Real);

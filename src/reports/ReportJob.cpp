@@ -14,17 +14,6 @@
 
 namespace morvale {
 
-namespace {
-
-class PageList final : public PageSink
-{
-public:
-    void addPage(ReportPageContent page) override { pages.append(std::move(page)); }
-    QList<ReportPageContent> pages;
-};
-
-} // namespace
-
 ReportJob::ReportJob(DataStore* store, const AppConfig& config, QString userDataDir)
     : m_store(store), m_config(config), m_userDataDir(std::move(userDataDir))
 {

@@ -10,6 +10,21 @@
 
 namespace morvale {
 
+namespace {
+
+// The element's frame, when it has a colour: at least one device pixel wide.
+void drawFrame(QPainter& painter, const ReportElement& e, const QRectF& rect, double dotsPerMm)
+{
+    if (!e.borderColor.isValid())
+        return;
+    QPen border(e.borderColor);
+    border.setWidthF(std::max(e.lineWidth * dotsPerMm, 1.0));
+    painter.setPen(border);
+    painter.drawRect(rect);
+}
+
+} // namespace
+
 QPageLayout ReportPainter::pageLayout(const ReportDefinition& report)
 {
     return QPageLayout(QPageSize(report.pageSize), report.orientation, QMarginsF(), QPageLayout::Millimeter);
@@ -72,12 +87,7 @@ void ReportPainter::paintPage(QPainter& painter, const ReportDefinition& report,
                 const double baseline = (item.rect.top() + item.textOffset + i * item.lineHeight + item.ascent) * dotsPerMm;
                 painter.drawText(QPointF(x, baseline), line);
             }
-            if (e.borderColor.isValid()) {
-                QPen border(e.borderColor);
-                border.setWidthF(std::max(e.lineWidth * dotsPerMm, 1.0));
-                painter.setPen(border);
-                painter.drawRect(rect);
-            }
+            drawFrame(painter, e, rect, dotsPerMm);
             break;
         }
         case ReportElement::Kind::HorizontalLine:
@@ -119,12 +129,7 @@ void ReportPainter::paintPage(QPainter& painter, const ReportDefinition& report,
                 target.moveCenter(rect.center());
                 item.picture.draw(painter, target);
             }
-            if (e.borderColor.isValid()) {
-                QPen border(e.borderColor);
-                border.setWidthF(std::max(e.lineWidth * dotsPerMm, 1.0));
-                painter.setPen(border);
-                painter.drawRect(rect);
-            }
+            drawFrame(painter, e, rect, dotsPerMm);
             break;
         }
         painter.restore();

@@ -22,13 +22,6 @@ namespace morvale {
 
 namespace {
 
-class PageList final : public PageSink
-{
-public:
-    void addPage(ReportPageContent page) override { pages.append(std::move(page)); }
-    QList<ReportPageContent> pages;
-};
-
 // Puts every dataset the walk moved back on the row it was on, masters first, also when the walk fails.
 class RowKeeper final
 {

@@ -54,6 +54,22 @@ struct MainWindowFixture
         return *form;
     }
 
+    // Opens the window and shows it; false when it never became visible.
+    bool openShown()
+    {
+        open().show();
+        return QTest::qWaitForWindowExposed(form.get());
+    }
+
+    // create() and openShown() in one, in read-only mode or not.
+    bool createShown(bool readOnly)
+    {
+        if (!create())
+            return false;
+        program.config.ReadOnly = readOnly;
+        return openShown();
+    }
+
     morvale::Dataset& programs() const { return *form->dataStore().programs(); }
     int currentProgram() const { return programs().asInteger(QStringLiteral("P_ID")); }
 };

@@ -38,6 +38,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+
 using namespace morvale;
 
 namespace mainwindowtest {
@@ -65,6 +66,24 @@ inline bool isEnabled(TForm1& form, const QString& name)
     if (auto* action = qobject_cast<QAction*>(object))
         return action->isEnabled();
     return static_cast<QWidget*>(object)->isEnabled();
+}
+
+// The rows of a test that runs once in read-only mode and once not.
+inline void addReadOnlyRows()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("read-only") << true;
+    QTest::newRow("read and write") << false;
+}
+
+// A step of a ModalScript for the Choose Report window: notes the caption of its OK button and presses it.
+inline ModalScript::Step pressChooseReportOk(QStringList& captions)
+{
+    return [&captions](QWidget* window) {
+        auto* ok = window->findChild<QPushButton*>(QStringLiteral("TeButton1"));
+        captions << ok->text();
+        ok->click();
+    };
 }
 
 inline QString defaultLayoutCopy()

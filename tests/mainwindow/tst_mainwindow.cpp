@@ -70,9 +70,8 @@ void TestMainWindow::windowLayout()
 {
     MainWindowFixture f;
     QVERIFY(f.create());
-    TForm1& form = f.open();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(f.openShown());
+    TForm1& form = *f.form;
 
     QCOMPARE(form.objectName(), QStringLiteral("Form1"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Morvale by Velmora Software"));
@@ -248,9 +247,8 @@ void TestMainWindow::resizeRule()
     QFETCH(int, expected);
     MainWindowFixture f;
     QVERIFY(f.create());
-    TForm1& form = f.open();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(f.openShown());
+    TForm1& form = *f.form;
     form.setMasterGridHeight(master);
     form.resize(form.width(), 400 + form.menuBar()->sizeHint().height());
     QTRY_COMPARE(form.clientHeight(), 400);
@@ -264,9 +262,8 @@ void TestMainWindow::splitterDragKeepsBothGridsVisible()
 {
     MainWindowFixture f;
     QVERIFY(f.create());
-    TForm1& form = f.open();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(f.openShown());
+    TForm1& form = *f.form;
     auto* splitter = form.findChild<SplitterBar*>(QStringLiteral("AdvSplitter1"));
     const int start = form.masterGridHeight();
 

@@ -10,9 +10,8 @@ void TestMainWindow::commandsAnswerInTheStatusBar()
     // Program 1's SN-2 A (gage 2) is out with program 2: check-out gives the line the copy B.
     QVERIFY(f.db.exec(test::TestDatabases::Database::GageLibrary,
                       QStringLiteral("update gagemaster set CheckedOut = 1, CheckedOutKit = 2 where gage_id = 2")));
-    TForm1& form = f.open();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(f.openShown());
+    TForm1& form = *f.form;
     QStatusBar* bar = form.statusBar();
     QVERIFY(f.programs().locate(QStringLiteral("P_ID"), 1));
 
@@ -65,20 +64,15 @@ void TestMainWindow::commandsAnswerInTheStatusBar()
 
 void TestMainWindow::readOnlyMode_data()
 {
-    QTest::addColumn<bool>("readOnly");
-    QTest::newRow("read-only") << true;
-    QTest::newRow("normal") << false;
+    addReadOnlyRows();
 }
 
 void TestMainWindow::readOnlyMode()
 {
     QFETCH(bool, readOnly);
     MainWindowFixture f;
-    QVERIFY(f.create());
-    f.program.config.ReadOnly = readOnly;
-    TForm1& form = f.open();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(f.createShown(readOnly));
+    TForm1& form = *f.form;
 
     for (const char* name : {"Settings1", "EditReport1", "AdvToolBarButton2", "AdvToolBarButton3"})
         QCOMPARE(isEnabled(form, QLatin1String(name)), !readOnly);
@@ -247,11 +241,7 @@ void TestMainWindow::reportCommandsAskForAReport()
 
     ModalScript script;
     QStringList captions;
-    auto press = [&captions](QWidget* window) {
-        auto* ok = window->findChild<QPushButton*>(QStringLiteral("TeButton1"));
-        captions << ok->text();
-        ok->click();
-    };
+    const auto press = pressChooseReportOk(captions);
     for (int i = 0; i < 4; ++i)
         script.then(press);
     form.ui().AdvToolBarButton4->click();
@@ -286,11 +276,7 @@ void TestMainWindow::reportCommandsWorkWithoutData()
     // Print Kit and Preview Report ask for a report and show its pages, without rows.
     ModalScript script;
     QStringList captions;
-    auto press = [&captions](QWidget* window) {
-        auto* ok = window->findChild<QPushButton*>(QStringLiteral("TeButton1"));
-        captions << ok->text();
-        ok->click();
-    };
+    const auto press = pressChooseReportOk(captions);
     script.then(press);
     script.then(press);
     form.ui().AdvToolBarButton4->click();

@@ -201,9 +201,8 @@ void TestMainWindow::refreshClearsTheFilterInForce()
 {
     MainWindowFixture f;
     QVERIFY(f.create());
-    TForm1& form = f.open();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(f.openShown());
+    TForm1& form = *f.form;
     DataGrid* master = form.masterGrid();
     const QString partNumber = QStringLiteral("cxGrid1DBTableView1P_PART_NUMBER");
     const QString machine = QStringLiteral("cxGrid1DBTableView1T_MACHINE");
@@ -249,20 +248,15 @@ void TestMainWindow::refreshClearsTheFilterInForce()
 // group row disables the kit-line commands. Read-only mode still holds once a program row is current again.
 void TestMainWindow::groupRowDisablesKitCommands_data()
 {
-    QTest::addColumn<bool>("readOnly");
-    QTest::newRow("read and write") << false;
-    QTest::newRow("read-only") << true;
+    addReadOnlyRows();
 }
 
 void TestMainWindow::groupRowDisablesKitCommands()
 {
     QFETCH(bool, readOnly);
     MainWindowFixture f;
-    QVERIFY(f.create());
-    f.program.config.ReadOnly = readOnly;
-    TForm1& form = f.open();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(f.createShown(readOnly));
+    TForm1& form = *f.form;
     auto* alternates = new TGageChoice(&form.dataStore(), f.prompt, f.program.config, &form);
     MainWindowPeers peers;
     peers.gageChoice = alternates;

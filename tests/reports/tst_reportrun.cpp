@@ -106,6 +106,8 @@ private slots:
 private:
     QList<ReportPageContent> run(const ReportDefinition& report);
     void selectProgram(int id);
+    // Kit.qr2 in the user data folder, 110 kit lines long, with program 1 selected.
+    bool saveKitReportOfProgram1();
 
     std::unique_ptr<ConnectedStore> m_fixture;
 };
@@ -137,6 +139,13 @@ QList<ReportPageContent> tst_ReportRun::run(const ReportDefinition& report)
 void tst_ReportRun::selectProgram(int id)
 {
     QVERIFY(m_fixture->store.programs()->locate(QStringLiteral("P_ID"), id));
+}
+
+bool tst_ReportRun::saveKitReportOfProgram1()
+{
+    return ReportFile::save(m_fixture->db.userDataDir() + QStringLiteral("Kit.qr2"),
+                            kitReport(QStringLiteral("gagetable2"), QStringLiteral("ProgQuery"), 110), false, nullptr)
+           && m_fixture->store.programs()->locate(QStringLiteral("P_ID"), 1);
 }
 
 void tst_ReportRun::printsKitOfSelectedProgram()
@@ -398,9 +407,7 @@ void tst_ReportRun::paintsWhereLaidOut()
 void tst_ReportRun::previewOpensMaximizedAndPrintsAllPages()
 {
     const QString dir = m_fixture->db.userDataDir();
-    QVERIFY(ReportFile::save(dir + QStringLiteral("Kit.qr2"),
-                             kitReport(QStringLiteral("gagetable2"), QStringLiteral("ProgQuery"), 110), false, nullptr));
-    selectProgram(1);
+    QVERIFY(saveKitReportOfProgram1());
     QWidget owner;
     BandReportEngine engine(&m_fixture->store, m_fixture->db.config(), dir, &owner);
     QVERIFY(engine.preview(QStringLiteral("Kit.qr2"))); // a bare name lies in the user data folder
@@ -478,9 +485,7 @@ void tst_ReportRun::previewOpensMaximizedAndPrintsAllPages()
 void tst_ReportRun::previewExportsPdf()
 {
     const QString dir = m_fixture->db.userDataDir();
-    QVERIFY(ReportFile::save(dir + QStringLiteral("Kit.qr2"),
-                             kitReport(QStringLiteral("gagetable2"), QStringLiteral("ProgQuery"), 110), false, nullptr));
-    selectProgram(1);
+    QVERIFY(saveKitReportOfProgram1());
     QWidget owner;
     BandReportEngine engine(&m_fixture->store, m_fixture->db.config(), dir, &owner);
     QVERIFY(engine.preview(QStringLiteral("Kit.qr2")));
