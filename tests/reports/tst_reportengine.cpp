@@ -97,7 +97,8 @@ private slots:
     void libraryTableThroughThePartProgramConnection();
 
 private:
-    void open(const QString& backend = QStringLiteral("file"));
+    // False, with the reason on the test log, when the fixture's databases cannot be made or connected.
+    [[nodiscard]] bool open(const QString& backend = QStringLiteral("file"));
     QList<ReportPageContent> run(const ReportDefinition& report);
     QStringList texts(const QList<ReportPageContent>& pages) const;
 
@@ -105,10 +106,13 @@ private:
     std::unique_ptr<ConnectedStore> m_fixture;
 };
 
-void tst_ReportEngine::open(const QString& backend)
+bool tst_ReportEngine::open(const QString& backend)
 {
     m_fixture = std::make_unique<ConnectedStore>();
-    QVERIFY2(m_fixture->open(backend), qPrintable(m_fixture->errorText()));
+    if (m_fixture->open(backend))
+        return true;
+    qWarning("%s", qPrintable(m_fixture->errorText()));
+    return false;
 }
 
 void tst_ReportEngine::cleanup()
@@ -186,7 +190,7 @@ void tst_ReportEngine::groupsAndTotals()
     QFETCH(bool, twoLevels);
     QFETCH(bool, newPage);
     QFETCH(QStringList, expected);
-    open();
+    QVERIFY(open());
     const QList<ReportPageContent> pages = run(groupReport(detailHeight, twoLevels, newPage));
     QCOMPARE(texts(pages), expected);
     // Nothing of the body reaches into the page footer.
@@ -215,7 +219,7 @@ void tst_ReportEngine::grownTextSplits()
     QFETCH(double, titleHeight);
     QFETCH(int, pages);
     QFETCH(int, belowOnPage);
-    open();
+    QVERIFY(open());
     QStringList wordList;
     for (int i = 1; i <= words; ++i)
         wordList << QStringLiteral("word%1").arg(i);
@@ -305,7 +309,7 @@ void tst_ReportEngine::failuresPrintNothing()
     QFETCH(QString, condition);
     QFETCH(int, reason);
     QFETCH(QStringList, message);
-    open();
+    QVERIFY(open());
     ReportDefinition r;
     r.datasets << query(QStringLiteral("Rows"), sql);
     r.dataset = QStringLiteral("Rows");
@@ -343,7 +347,7 @@ void tst_ReportEngine::failuresPrintNothing()
 
 void tst_ReportEngine::scriptsHideAndChange()
 {
-    open();
+    QVERIFY(open());
     ReportDefinition r;
     r.datasets << query(QStringLiteral("Rows"), kRowsSql);
     r.dataset = QStringLiteral("Rows");
@@ -401,7 +405,7 @@ void tst_ReportEngine::reportDatasetsFollowTheirMaster()
     QFETCH(QString, master);
     QFETCH(bool, table);
     QFETCH(QStringList, expected);
-    open(backend);
+    QVERIFY(open(backend));
     QVERIFY(m_fixture->store.programs()->locate(QStringLiteral("P_ID"), 2));
 
     ReportDefinition r;
@@ -440,7 +444,7 @@ void tst_ReportEngine::reportDatasetsFollowTheirMaster()
 
 void tst_ReportEngine::otherBackendNamesReachTheSameData()
 {
-    open();
+    QVERIFY(open());
     QVERIFY(m_fixture->store.programs()->locate(QStringLiteral("P_ID"), 1));
     // A report made on the server back end (GageTable, ProgQuery1) prints on database files too.
     const QStringList printed = texts(run(kitReport(QStringLiteral("GageTable"), QStringLiteral("ProgQuery1"))));
@@ -451,7 +455,7 @@ void tst_ReportEngine::otherBackendNamesReachTheSameData()
 void tst_ReportEngine::libraryTableThroughThePartProgramConnection()
 {
     QFETCH(QString, backend);
-    open(backend);
+    QVERIFY(open(backend));
     ReportDefinition r;
     ReportDataset library;
     library.name = QStringLiteral("Library");
