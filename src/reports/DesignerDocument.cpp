@@ -136,8 +136,29 @@ bool DesignerDocument::saveAs(const QString& fileName)
 bool DesignerDocument::askSaveAs()
 {
     const QString suggested = m_fileName.isEmpty() ? m_reportFolder : m_fileName;
-    const QString chosen = m_access.prompt().saveFileName(suggested);
-    return !chosen.isEmpty() && saveAs(chosen);
+    QString chosen = m_access.prompt().saveFileName(suggested);
+    if (chosen.isEmpty())
+        return false;
+    // Report names are matched without letter case (the report list, Choose Report), so a file whose name
+    // differs only in case is the same report: saving beside it would leave two files of one name.
+    const QString target = withReportExtension(chosen);
+    const QString existing = reportFilePath(QString(), target);
+    if (existing != target && QFileInfo(existing).isFile()) {
+        const QString question =
+            tr("The report \"%1\" already exists; its name differs from \"%2\" only in letter case. Replace it? "
+               "(No saves \"%2\" as another file.)")
+                .arg(QFileInfo(existing).fileName(), QFileInfo(target).fileName());
+        switch (m_access.prompt().ask(question)) {
+        case DesignerPrompt::Answer::Yes:
+            chosen = existing;
+            break;
+        case DesignerPrompt::Answer::No:
+            break;
+        case DesignerPrompt::Answer::Cancel:
+            return false;
+        }
+    }
+    return saveAs(chosen);
 }
 
 } // namespace morvale

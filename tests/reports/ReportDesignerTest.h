@@ -106,6 +106,8 @@ private slots:
     void mouseSelectsByRubberBandOrClick();
     void damagedFileIsNeverOverwritten();
     void saveAfterDamagedLoadAsksTheName();
+    void saveAsNameInOtherCase_data();
+    void saveAsNameInOtherCase();
     void engineOpensDesignerOnBareName();
     void tableAndQueryMenus();
     void datasetBoxTestsItsQuery_data();

@@ -168,6 +168,58 @@ void tst_ReportDesigner::saveAfterDamagedLoadAsksTheName()
     QVERIFY(!box.testOption(QFileDialog::DontConfirmOverwrite));
 }
 
+// A name chosen in Save As that differs only in letter case from an existing report file is that report to the
+// report list: the designer asks, and Yes writes over that file instead of leaving two files of one name.
+void tst_ReportDesigner::saveAsNameInOtherCase_data()
+{
+    QTest::addColumn<int>("answer"); // DesignerPrompt::Answer
+    QTest::addColumn<QStringList>("filesAfter");
+    QTest::newRow("yes: the existing file") << int(DesignerPrompt::Answer::Yes)
+                                            << QStringList{QStringLiteral("Kit.QR2"), QStringLiteral("Other.QR2")};
+    QTest::newRow("no: a second file as typed")
+        << int(DesignerPrompt::Answer::No)
+        << QStringList{QStringLiteral("Kit.QR2"), QStringLiteral("Other.QR2"), QStringLiteral("kit.QR2")};
+    QTest::newRow("cancel: nothing written") << int(DesignerPrompt::Answer::Cancel)
+                                             << QStringList{QStringLiteral("Kit.QR2"), QStringLiteral("Other.QR2")};
+}
+
+void tst_ReportDesigner::saveAsNameInOtherCase()
+{
+    QFETCH(int, answer);
+    QFETCH(QStringList, filesAfter);
+    QVERIFY(ReportFile::save(m_path, kitReport(), false, nullptr));
+    const QByteArray kitBefore = fileBytes(m_path);
+    const QString other = m_dir->filePath(QStringLiteral("Other.QR2"));
+    QVERIFY(ReportFile::save(other, ReportDefinition::newReport(), false, nullptr));
+    ReportDesigner& designer = open(other);
+    designer.addElement(ReportElement::Kind::Box);
+
+    m_prompt.fileNames = {m_dir->filePath(QStringLiteral("kit"))};
+    m_prompt.answers = {DesignerPrompt::Answer(answer)};
+    trigger(designer, "SaveAsAction");
+    QCOMPARE(m_prompt.questions.size(), 1);
+    QVERIFY(m_prompt.questions.first().contains(QStringLiteral("\"Kit.QR2\"")));
+    QVERIFY(m_prompt.questions.first().contains(QStringLiteral("\"kit.QR2\"")));
+    QDir dir(m_dir->path());
+    QCOMPARE(dir.entryList({QStringLiteral("*.QR2")}, QDir::Files, QDir::Name), filesAfter);
+
+    switch (DesignerPrompt::Answer(answer)) {
+    case DesignerPrompt::Answer::Yes:
+        QCOMPARE(designer.fileName(), m_path);
+        QCOMPARE(loaded(m_path), designer.report());
+        break;
+    case DesignerPrompt::Answer::No:
+        QCOMPARE(designer.fileName(), m_dir->filePath(QStringLiteral("kit.QR2")));
+        QCOMPARE(fileBytes(m_path), kitBefore);
+        break;
+    case DesignerPrompt::Answer::Cancel:
+        QCOMPARE(designer.fileName(), other);
+        QVERIFY(designer.isModified());
+        QCOMPARE(fileBytes(m_path), kitBefore);
+        break;
+    }
+}
+
 void tst_ReportDesigner::engineOpensDesignerOnBareName()
 {
     AppConfig config;
