@@ -25,7 +25,8 @@ void describe(QCommandLineParser& parser)
 
 } // namespace
 
-std::optional<int> CommandLine::helpOrVersion(const QStringList& arguments, const QString& version, QTextStream& out)
+std::optional<int> CommandLine::helpOrVersion(const QStringList& arguments, const std::function<QString()>& readVersion,
+                                              QTextStream& out)
 {
     QCommandLineParser parser;
     describe(parser);
@@ -37,6 +38,7 @@ std::optional<int> CommandLine::helpOrVersion(const QStringList& arguments, cons
         return 0;
     }
     if (parser.isSet(kVersion)) {
+        const QString version = readVersion();
         out << (version.isEmpty() ? QStringLiteral("Morvale (this program file carries no version information)\n")
                                   : QStringLiteral("Morvale %1\n").arg(version));
         out.flush();

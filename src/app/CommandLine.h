@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QTextStream;
@@ -17,8 +18,10 @@ class CommandLine final
 public:
     // Before the GUI application exists (no display needed): prints the help or the version to out when
     // the arguments ask for either, and gives the exit status 0; nothing otherwise. arguments start with the
-    // program's name; version is the file version of the program's version block (empty when it has none).
-    static std::optional<int> helpOrVersion(const QStringList& arguments, const QString& version, QTextStream& out);
+    // program's name; version gives the file version of the program's version block (empty when it has none),
+    // read only when --version asks for it.
+    static std::optional<int> helpOrVersion(const QStringList& arguments, const std::function<QString()>& version,
+                                            QTextStream& out);
 
     // After the GUI application took its own options: a message on err and the exit status 2 when an
     // option or argument is left; nothing when the program may start.

@@ -17,7 +17,7 @@ int main(int argc, char* argv[])
         const QCoreApplication console(argc, argv);
         QTextStream out(stdout);
         if (const std::optional<int> done =
-                morvale::CommandLine::helpOrVersion(QCoreApplication::arguments(), morvale::programFileVersion(), out))
+                morvale::CommandLine::helpOrVersion(QCoreApplication::arguments(), &morvale::programFileVersion, out))
             return *done;
     }
 

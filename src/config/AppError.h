@@ -20,4 +20,13 @@ private:
     QByteArray m_utf8;
 };
 
+// An error's text as a sentence: blanks around dropped, a full stop added when it has none.
+inline QString withFullStop(QString text)
+{
+    text = text.trimmed();
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('.')))
+        text += QLatin1Char('.');
+    return text;
+}
+
 } // namespace morvale

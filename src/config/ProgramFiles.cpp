@@ -8,14 +8,10 @@
 
 namespace morvale {
 
-namespace {
-
 QString withSlash(const QString& directory)
 {
     return directory.endsWith(QLatin1Char('/')) ? directory : directory + QLatin1Char('/');
 }
-
-} // namespace
 
 ProgramFiles::ProgramFiles(const QString& executableDirectory)
     : m_executableDirectory(withSlash(executableDirectory))
@@ -40,7 +36,7 @@ QString ProgramFiles::installedDataFolder() const
 QString ProgramFiles::defaultLayoutFile() const
 {
     const QString beside = m_executableDirectory + QLatin1String(kConfigFileName);
-    if (QFileInfo(beside).isFile())
+    if (haveOwnFolder())
         return beside;
     const QString installed = installedDataFolder() + QLatin1String(kConfigFileName);
     return QFileInfo(installed).isFile() ? installed : beside;

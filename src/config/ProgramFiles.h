@@ -31,4 +31,7 @@ private:
     QString m_executableDirectory; // ending with "/"
 };
 
+// directory with one "/" at its end (added when it has none).
+QString withSlash(const QString& directory);
+
 } // namespace morvale

@@ -273,19 +273,19 @@ QString DataStore::programListSql(const QString& condition)
 
 void DataStore::setReadInBackground(bool on, std::function<void(bool)> busy)
 {
-    for (Dataset* dataset : {m_programsDataset, m_libraryDataset}) {
-        if (dataset != nullptr)
-            dataset->setBackgroundReader(nullptr);
-    }
+    const auto attach = [this](BackgroundReader* reader) {
+        for (Dataset* dataset : {m_programsDataset, m_libraryDataset}) {
+            if (dataset != nullptr)
+                dataset->setBackgroundReader(reader);
+        }
+    };
+    attach(nullptr);
     m_reader.reset();
     if (!on || !m_partPrograms)
         return;
     m_reader = std::make_unique<BackgroundReader>(*m_partPrograms);
     m_reader->setBusyHandler(std::move(busy));
-    for (Dataset* dataset : {m_programsDataset, m_libraryDataset}) {
-        if (dataset != nullptr)
-            dataset->setBackgroundReader(m_reader.get());
-    }
+    attach(m_reader.get());
 }
 
 Dataset::Reading DataStore::longReads() const
@@ -304,8 +304,6 @@ void DataStore::showProgramList(const QString& sql)
         return;
     // On an error the master query stays closed with this text until the next rebuild. Read in the
     // background, the list shown stays until the new one is in.
-    if (!m_reader)
-        m_programs->close();
     m_programs->replaceSql(sql, longReads());
 }
 

@@ -349,10 +349,8 @@ QSqlQuery& DbConnection::runPrepared(const QString& sql, const QVariantList& val
     return reconnecting(mayRetry, [&]() -> QSqlQuery& {
         // A session's statements are worth keeping, but not without bound: a shop's filter texts vary.
         constexpr qsizetype kMostStatements = 64;
-        if (m_statementsGeneration != m_generation || m_statements.size() >= kMostStatements) {
+        if (m_statements.size() >= kMostStatements)
             forgetStatements();
-            m_statementsGeneration = m_generation;
-        }
         std::shared_ptr<QSqlQuery>& slot = m_statements[sql];
         bool ok = true;
         if (!slot) {
@@ -396,7 +394,7 @@ QString DbConnection::description(const QString& schema) const
     return schema.isEmpty() ? QStringLiteral("the database") : QStringLiteral("the database %1").arg(schema);
 }
 
-void DbConnection::runTransactionStatement(const QString& sql)
+void DbConnection::runUnprepared(const QString& sql)
 {
     QSqlQuery query(database());
     if (!query.exec(sql))
@@ -410,7 +408,7 @@ void DbConnection::beginTransaction()
     if (!isOpen() && (m_backend != Backend::MySQL || database().hostName().isEmpty()))
         throw DataError(QStringLiteral("The database connection is not open"));
     // A server session lost since the last command is opened again: nothing was open on it.
-    reconnecting(true, [this] { runTransactionStatement(dialect().beginTransaction()); });
+    reconnecting(true, [this] { runUnprepared(dialect().beginTransaction()); });
     m_inTransaction = true;
 }
 
@@ -418,7 +416,7 @@ void DbConnection::commitTransaction()
 {
     if (!m_inTransaction)
         throw DataError(QStringLiteral("No unit of work is open on %1").arg(description()));
-    runTransactionStatement(QStringLiteral("COMMIT"));
+    runUnprepared(QStringLiteral("COMMIT"));
     m_inTransaction = false;
 }
 

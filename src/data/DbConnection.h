@@ -72,6 +72,9 @@ public:
     // (reads with the same filter shape, updates of the same fields). The caller reads what it needs and
     // calls finish() before the same text is run again.
     QSqlQuery& runPrepared(const QString& sql, const QVariantList& values = {}, bool mayRetry = true);
+    // Runs a session or transaction statement as it is: not prepared (a server does not prepare every one of
+    // them) and never retried on a new session. Throws DataError.
+    void runUnprepared(const QString& sql);
     // Changes whenever the session is closed or replaced; statements prepared on an older session
     // must not be used again.
     quint64 generation() const { return m_generation; }
@@ -104,7 +107,6 @@ private:
     void checkFile(const QString& path) const;
     void setUpSession(const QString& where);
     void applyLockTimeout();
-    void runTransactionStatement(const QString& sql);
     // Runs attempt, which runs one statement on the session and throws DataError when it fails. A server
     // session found lost (before, or by the failure) is opened again and attempt run once more, when
     // mayRetry is set and no transaction is open; the one place a lost session is replaced.
@@ -117,9 +119,8 @@ private:
     void forgetStatements();
 
     QList<QPair<QString, QString>> m_attached; // schema, path
-    // Prepared statements by their text, for the session of m_statementsGeneration.
+    // Prepared statements by their text, of the open session (forgotten whenever it is closed or replaced).
     QHash<QString, std::shared_ptr<QSqlQuery>> m_statements;
-    quint64 m_statementsGeneration = 0;
     QHash<QString, QString> m_descriptions;    // by lower-case schema
     int m_lockTimeout = 10000;
     bool m_inTransaction = false;

@@ -142,6 +142,8 @@ public:
     // the strip until cleared, until the grid hands on a condition, or until the strip's button.
     void setFilterNote(const QString& note);
     const QString& filterNote() const { return m_filter->state().note(); }
+    // clearFilter() and the note dropped: what the grid shows claims nothing narrows the rows.
+    void showAll();
     GridFilterStrip* filterStrip() const { return m_filterStrip; }
 
     // Many layout changes as one: sorting and grouping are applied once at the end.

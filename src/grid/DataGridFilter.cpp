@@ -105,11 +105,16 @@ void DataGrid::updateFilterStrip()
     m_filterStrip->show();
 }
 
+void DataGrid::showAll()
+{
+    m_filter->showAll();
+    updateFilterStrip();
+}
+
 void DataGrid::onStripButtonClicked()
 {
     // The whole list again: nothing filters, and the owner reloads with the empty condition.
-    m_filter->showAll();
-    updateFilterStrip();
+    showAll();
     emit filterConditionChanged(QString());
 }
 

@@ -72,13 +72,9 @@ void DatasetModel::setRowMark(const QString& fieldName, const QVariant& value, c
     // Only the rows marked before or after change; the list may hold the whole library.
     const auto markedRows = [this] {
         QVector<int> rows;
-        if (!m_markValue.isValid() || m_markField.isEmpty() || !m_dataset || !m_dataset->isActive())
-            return rows;
-        const int field = m_dataset->fieldIndex(m_markField);
-        const QString marked = m_markValue.toString();
+        const int field = markFieldIndex();
         for (int row = 0; field >= 0 && row < m_rowCount; ++row) {
-            const QVariant v = m_dataset->valueAt(row, field);
-            if (!v.isNull() && v.toString() == marked)
+            if (markedIn(row, field))
                 rows << row;
         }
         return rows;
@@ -97,11 +93,19 @@ void DatasetModel::setRowMark(const QString& fieldName, const QVariant& value, c
 
 bool DatasetModel::isMarked(int row) const
 {
-    if (!m_markValue.isValid() || m_markField.isEmpty() || !m_dataset || !m_dataset->isActive() || row < 0
-        || row >= m_rowCount)
-        return false;
-    const int field = m_dataset->fieldIndex(m_markField);
-    if (field < 0)
+    return markedIn(row, markFieldIndex());
+}
+
+int DatasetModel::markFieldIndex() const
+{
+    if (!m_markValue.isValid() || m_markField.isEmpty() || !m_dataset || !m_dataset->isActive())
+        return -1;
+    return m_dataset->fieldIndex(m_markField);
+}
+
+bool DatasetModel::markedIn(int row, int field) const
+{
+    if (field < 0 || row < 0 || row >= m_rowCount)
         return false;
     const QVariant v = m_dataset->valueAt(row, field);
     return !v.isNull() && v.toString() == m_markValue.toString();

@@ -68,6 +68,9 @@ private:
     void endRowsReset();
     void onRowUpdated(int row);
     void bindFields();
+    // The field the row mark compares, -1 when no mark is set or the dataset is closed or lacks the field.
+    int markFieldIndex() const;
+    bool markedIn(int row, int field) const;
     void learnFieldKinds();
 
     QPointer<Dataset> m_dataset;

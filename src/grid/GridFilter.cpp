@@ -186,10 +186,8 @@ void GridFilter::clear()
 
 void GridFilter::showAll()
 {
-    m_timer.stop();
-    m_state.showAll();
-    clearFilterRow();
-    emit stateChanged();
+    m_state.setNote({});
+    clear();
 }
 
 } // namespace morvale

@@ -51,8 +51,6 @@ public:
 
     // The whole filter as one condition for a WHERE clause; empty when nothing filters.
     QString condition() const;
-    // The last condition given; what the dataset was reloaded with.
-    const QString& conditionInForce() const { return m_state.conditionGiven(); }
     // The conditions in force in words, in the columns' designed order ("Part # begins with 100; Machine:
     // M1"); empty when none is.
     QString description() const;

@@ -14,10 +14,8 @@
 #include "ui/StatusImages.h"
 #include "ui/ToolBarButton.h"
 #include "workflow/GageAlternates.h"
-#include "workflow/PictureField.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QMenu>
 #include <QScreen>
 #include <QStyle>
@@ -278,16 +276,7 @@ void TGageChoice::CustomItem4Click()
     if (!library)
         return;
     emit answered(QString());
-    ErrorBox::runGuarded(this, [this, library] {
-        const QString path = PictureField::filePathOfCurrentRow(*library, m_config);
-        if (path.isEmpty()) {
-            emit answered(tr("No picture for this gage"));
-            return;
-        }
-        ShowImageFile(path);
-        emit answered(tr("Picture of %1: %2").arg(library->asString(QStringLiteral("GageSN")),
-                                                   QFileInfo(path).fileName()));
-    });
+    ErrorBox::runGuarded(this, [this, library] { emit answered(showPictureOfCurrentRow(*library, m_config)); });
 }
 
 void TGageChoice::CustomItem5Click()

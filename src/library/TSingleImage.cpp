@@ -2,9 +2,12 @@
 
 #include "library/PictureLoader.h"
 #include "library/PictureView.h"
+#include "data/Dataset.h"
+#include "workflow/PictureField.h"
 #include "ui/ScreenCentering.h"
 #include "ui/StatusImages.h"
 
+#include <QFileInfo>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -108,6 +111,18 @@ void ShowImageFile(const QString& path)
     // Before the picture window exists (a tool started on its own) a window is made for this showing.
     TSingleImage window;
     window.ShowImageFile(path);
+}
+
+QString showPictureOfCurrentRow(const Dataset& rows, const AppConfig& config, TSingleImage* window)
+{
+    const QString path = PictureField::filePathOfCurrentRow(rows, config);
+    if (path.isEmpty())
+        return QStringLiteral("No picture for this gage");
+    if (window)
+        window->ShowImageFile(path);
+    else
+        ShowImageFile(path);
+    return QStringLiteral("Picture of %1: %2").arg(rows.asString(QStringLiteral("GageSN")), QFileInfo(path).fileName());
 }
 
 } // namespace morvale

@@ -6,6 +6,9 @@ class QPushButton;
 
 namespace morvale {
 
+class Dataset;
+struct AppConfig;
+
 class PictureView;
 
 // The picture window `SingleImage` (caption "Image"): created once at start-up, shown modally by
@@ -51,5 +54,10 @@ private:
 // ShowImageFile(path): loads the picture file into the picture window and shows it modally. Throws
 // AppError without showing the window when the load fails; the caller's error handler shows it.
 void ShowImageFile(const QString& path);
+
+// Shows the picture of the current row of rows (a kit line or a library gage) in window, or in the program's
+// picture window when none is given, and returns what the status bar says of it: "No picture for this gage"
+// when the row names none. Throws as ShowImageFile does.
+QString showPictureOfCurrentRow(const Dataset& rows, const AppConfig& config, TSingleImage* window = nullptr);
 
 } // namespace morvale

@@ -4,9 +4,7 @@
 #include "library/TGageChoice.h"
 #include "library/TSingleImage.h"
 #include "workflow/GageAlternates.h"
-#include "workflow/PictureField.h"
 
-#include <QFileInfo>
 
 namespace morvale {
 
@@ -24,15 +22,7 @@ QString KitLineCommands::chooseAlternate(TGageChoice& window)
 
 QString KitLineCommands::showPicture(TSingleImage* window)
 {
-    const QString path = PictureField::filePathOfCurrentRow(m_kitLines, m_config);
-    if (path.isEmpty())
-        return QStringLiteral("No picture for this gage");
-    if (window)
-        window->ShowImageFile(path);
-    else
-        ShowImageFile(path);
-    return QStringLiteral("Picture of %1: %2")
-        .arg(m_kitLines.asString(QStringLiteral("GageSN")), QFileInfo(path).fileName());
+    return showPictureOfCurrentRow(m_kitLines, m_config, window);
 }
 
 } // namespace morvale

@@ -54,8 +54,7 @@ QString ProgramList::refresh(bool mainWindowReady)
     m_store.ReloadProgramList(QString());
     m_store.ReopenKitGages(mainWindowReady);
     // The full list is shown: no condition may still claim to narrow it.
-    m_grid.clearFilter();
-    m_grid.setFilterNote(QString());
+    m_grid.showAll();
     QString answer = u"Refreshed: all %1 with kits"_s.arg(programs(m_store.programs()->recordCount()));
     if (searched)
         answer += u"; the Find Gage result was ended"_s;
@@ -77,8 +76,7 @@ QString ProgramList::findGage(const QString& statement, const QString& serial, c
                               int lookInIndex)
 {
     // The statement replaces whatever condition the grid had put in the query: it no longer applies.
-    m_grid.clearFilter();
-    m_grid.setFilterNote(QString());
+    m_grid.showAll();
     m_store.showProgramList(statement);
 
     QString gage = suffix.isEmpty() ? serial : serial + u' ' + suffix;

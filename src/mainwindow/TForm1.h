@@ -57,7 +57,6 @@ public:
     DataGrid* masterGrid() const { return m_masterGrid; }
     DataGrid* kitGrid() const { return m_kitGrid; }
     const MainWindowUi& ui() const { return m_ui; }
-    const CommandAvailability& commands() const { return *m_commands; }
     // FileListBox1: the report files of the user data folder, listed at start-up.
     const QStringList& reportList() const { return m_reportList; }
 

@@ -84,9 +84,9 @@ ReportDesigner* BandReportEngine::createDesigner(const QString& reportFile)
     });
     designer->setMainWindowValues([this](const QString& name, const QString& field) -> std::optional<QVariant> {
         // The main window's datasets on their current rows: what the report would print now.
-        Dataset* dataset = m_store != nullptr ? m_store->datasetByName(name) : nullptr;
-        if (dataset == nullptr && m_store != nullptr && !ReportDataSources::otherBackendName(name).isEmpty())
-            dataset = m_store->datasetByName(ReportDataSources::otherBackendName(name));
+        Dataset* dataset = m_store == nullptr ? nullptr
+                                              : ReportDataSources::mainWindowDataset(
+                                                    [this](const QString& n) { return m_store->datasetByName(n); }, name);
         if (dataset == nullptr || !dataset->isActive() || dataset->isEmpty() || !dataset->hasField(field))
             return std::nullopt;
         return dataset->value(field);

@@ -68,12 +68,11 @@ void DesignerBandMenu::toggleSubDetailPart(bool header, bool on)
     if (sub < 0)
         return;
     ReportDefinition changed = report;
-    const int part = header ? sub - 1 : sub + 1;
-    const ReportBand::Kind kind = header ? ReportBand::Kind::SubDetailHeader : ReportBand::Kind::SubDetailFooter;
-    const bool present = part >= 0 && part < changed.bands.size() && changed.bands[part].kind == kind;
+    const int part = header ? report.subDetailHeaderIndex(sub) : report.subDetailFooterIndex(sub);
+    const bool present = part >= 0;
     if (on && !present) {
         ReportBand band;
-        band.kind = kind;
+        band.kind = header ? ReportBand::Kind::SubDetailHeader : ReportBand::Kind::SubDetailFooter;
         band.height = 7;
         changed.bands.insert(header ? sub : sub + 1, band);
     } else if (!on && present) {
@@ -91,9 +90,8 @@ void DesignerBandMenu::update()
     const int sub = report.subDetailOf(target);
     m_subHeader->setEnabled(sub >= 0);
     m_subFooter->setEnabled(sub >= 0);
-    m_subHeader->setChecked(sub > 0 && report.bands[sub - 1].kind == ReportBand::Kind::SubDetailHeader);
-    m_subFooter->setChecked(sub >= 0 && sub + 1 < report.bands.size()
-                            && report.bands[sub + 1].kind == ReportBand::Kind::SubDetailFooter);
+    m_subHeader->setChecked(report.subDetailHeaderIndex(sub) >= 0);
+    m_subFooter->setChecked(report.subDetailFooterIndex(sub) >= 0);
     const bool removable = target >= 0 && target < report.bands.size()
                            && (report.groupLevel(target) >= 0 || sub >= 0);
     m_remove->setEnabled(removable);

@@ -152,14 +152,4 @@ bool Expression::hasAggregates() const
     return found;
 }
 
-void Expression::forEachField(const std::function<void(const ExpressionNode&)>& visit) const
-{
-    if (!m_root)
-        return;
-    visitNodes(*m_root, [&](ExpressionNode& node) {
-        if (node.kind == ExpressionNode::Kind::Field)
-            visit(node);
-    });
-}
-
 } // namespace morvale

@@ -31,8 +31,6 @@ public:
     // The aggregates in the expression, for whoever keeps their values (it sets their slots).
     void forEachAggregate(const std::function<void(ExpressionNode&)>& visit) const;
     bool hasAggregates() const;
-    // Field nodes, for checks of where an expression may read.
-    void forEachField(const std::function<void(const ExpressionNode&)>& visit) const;
     const ExpressionNode* root() const { return m_root.get(); }
 
     // Evaluates one node; the aggregates' helpers use it for their arguments.

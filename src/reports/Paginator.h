@@ -32,14 +32,12 @@ public:
 
     // The page the next band goes on (a page not started yet counts).
     int pageNumber() const;
-    bool bodyOnPage() const { return m_bodyOnPage; }
     // keepWith: room that must stay below the band on the same page (a group header keeps its first row).
     void place(LaidOutBand band, double keepWith = 0);
     // The next band starts a new page, unless nothing of the body is on this one yet.
     void breakPage();
     // Ends the last page; a report without any band still gets its one page.
     void finish();
-    int finishedPages() const { return m_finished; }
 
 private:
     void startPage();

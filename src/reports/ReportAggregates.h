@@ -19,7 +19,6 @@ public:
     enum class Scope { Report, Group, SubDetail };
 
     int addSlot(const ExpressionNode& node, Scope scope, int level);
-    int slotCount() const { return int(m_slots.size()); }
 
     // Gathering over the rows of the detail: start, then per row the group each level is in.
     void startDetail(int groupLevels);

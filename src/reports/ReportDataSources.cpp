@@ -59,10 +59,20 @@ QString ReportDataSources::otherBackendName(const QString& name)
     return {};
 }
 
+Dataset* ReportDataSources::mainWindowDataset(const DatasetLookup& lookup, const QString& name)
+{
+    Dataset* dataset = lookup(name);
+    if (dataset == nullptr) {
+        const QString other = otherBackendName(name);
+        if (!other.isEmpty())
+            dataset = lookup(other);
+    }
+    return dataset;
+}
+
 DbConnection* ReportDataSources::connection(ReportDataset::Connection which) const
 {
-    DbConnection* c = which == ReportDataset::Connection::GageLibrary ? m_gageLibrary : m_partPrograms;
-    return c != nullptr && c->isOpen() ? c : nullptr;
+    return openConnection(which, m_partPrograms, m_gageLibrary);
 }
 
 ReportSource* ReportDataSources::source(const QString& name)
@@ -75,12 +85,7 @@ ReportSource* ReportDataSources::source(const QString& name)
         return found->get();
     if (!m_mainWindow)
         return nullptr;
-    Dataset* dataset = m_mainWindow(name);
-    if (dataset == nullptr) {
-        const QString other = otherBackendName(name);
-        if (!other.isEmpty())
-            dataset = m_mainWindow(other);
-    }
+    Dataset* dataset = mainWindowDataset(m_mainWindow, name);
     if (dataset == nullptr)
         return nullptr;
     auto added = std::make_shared<DatasetSource>(name, dataset);

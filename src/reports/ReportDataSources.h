@@ -43,6 +43,8 @@ public:
 
     // The name of the same data source's dataset on the other back end; empty for any other name.
     static QString otherBackendName(const QString& name);
+    // The main window's dataset of that name, else of the other back end's name for it; null when neither.
+    static Dataset* mainWindowDataset(const DatasetLookup& lookup, const QString& name);
 
 private:
     std::unique_ptr<ReportSource> openOne(const ReportDataset& definition);

@@ -1,5 +1,7 @@
 #include "reports/ReportDataset.h"
 
+#include "data/DbConnection.h"
+
 #include <QRegularExpression>
 
 namespace morvale {
@@ -39,6 +41,12 @@ QString connectionCaption(ReportDataset::Connection connection)
 {
     return connection == ReportDataset::Connection::GageLibrary ? QStringLiteral("Gage library database")
                                                                 : QStringLiteral("Part-program database");
+}
+
+DbConnection* openConnection(ReportDataset::Connection which, DbConnection* partPrograms, DbConnection* gageLibrary)
+{
+    DbConnection* c = which == ReportDataset::Connection::GageLibrary ? gageLibrary : partPrograms;
+    return c != nullptr && c->isOpen() ? c : nullptr;
 }
 
 } // namespace morvale

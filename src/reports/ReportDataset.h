@@ -5,6 +5,8 @@
 
 namespace morvale {
 
+class DbConnection;
+
 // A dataset the report holds itself ("Table" and "Query" in the designer). It reads through the part-program
 // connection of the back end in use, or through the gage library connection. A report only reads: its
 // datasets never write, and a query must be one SELECT statement.
@@ -37,5 +39,8 @@ struct ReportDataset
 QString datasetKindName(ReportDataset::Kind kind);             // "table", "query"
 QString connectionName(ReportDataset::Connection connection);   // "partPrograms", "gageLibrary"
 QString connectionCaption(ReportDataset::Connection connection); // "Part programs", "Gage library"
+
+// The connection a report dataset reads through, of the two given; null when that one is missing or closed.
+DbConnection* openConnection(ReportDataset::Connection which, DbConnection* partPrograms, DbConnection* gageLibrary);
 
 } // namespace morvale

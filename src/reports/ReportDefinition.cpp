@@ -197,14 +197,26 @@ int ReportDefinition::subDetailOf(int index) const
 {
     if (index < 0 || index >= bands.size())
         return -1;
+    const auto subAt = [this](int at) {
+        return at >= 0 && at < bands.size() && bands[at].kind == ReportBand::Kind::SubDetail ? at : -1;
+    };
     switch (bands[index].kind) {
     case ReportBand::Kind::SubDetail: return index;
-    case ReportBand::Kind::SubDetailHeader:
-        return index + 1 < bands.size() && bands[index + 1].kind == ReportBand::Kind::SubDetail ? index + 1 : -1;
-    case ReportBand::Kind::SubDetailFooter:
-        return index > 0 && bands[index - 1].kind == ReportBand::Kind::SubDetail ? index - 1 : -1;
+    case ReportBand::Kind::SubDetailHeader: return subAt(index + 1);
+    case ReportBand::Kind::SubDetailFooter: return subAt(index - 1);
     default: return -1;
     }
+}
+
+int ReportDefinition::subDetailHeaderIndex(int sub) const
+{
+    return sub > 0 && sub < bands.size() && bands[sub - 1].kind == ReportBand::Kind::SubDetailHeader ? sub - 1 : -1;
+}
+
+int ReportDefinition::subDetailFooterIndex(int sub) const
+{
+    return sub >= 0 && sub + 1 < bands.size() && bands[sub + 1].kind == ReportBand::Kind::SubDetailFooter ? sub + 1
+                                                                                                          : -1;
 }
 
 void ReportDefinition::removeBandAt(int index)
@@ -224,12 +236,10 @@ void ReportDefinition::removeBandAt(int index)
         return;
     }
     if (kind == ReportBand::Kind::SubDetail) {
-        int last = index;
-        int first = index;
-        if (index + 1 < bands.size() && bands[index + 1].kind == ReportBand::Kind::SubDetailFooter)
-            last = index + 1;
-        if (index > 0 && bands[index - 1].kind == ReportBand::Kind::SubDetailHeader)
-            first = index - 1;
+        const int footer = subDetailFooterIndex(index);
+        const int header = subDetailHeaderIndex(index);
+        const int first = header >= 0 ? header : index;
+        const int last = footer >= 0 ? footer : index;
         bands.remove(first, last - first + 1);
         return;
     }

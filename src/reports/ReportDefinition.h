@@ -130,6 +130,9 @@ struct ReportDefinition
     int addSubDetail(const QString& dataset, double height = 7);
     // The sub-detail a sub-detail header, sub-detail or sub-detail footer belongs to, or -1.
     int subDetailOf(int bandIndex) const;
+    // The header and the footer band of the sub-detail band at sub; -1 when it has none.
+    int subDetailHeaderIndex(int sub) const;
+    int subDetailFooterIndex(int sub) const;
     // Removes a band; a group header or footer goes with its partner, a sub-detail with its header and footer.
     void removeBandAt(int index);
     // Whether the bands stand in print order with groups in pairs; the reason when not.

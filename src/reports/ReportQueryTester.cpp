@@ -21,8 +21,7 @@ ReportQueryTester::ReportQueryTester(DbConnection* partPrograms, DbConnection* g
 
 DbConnection* ReportQueryTester::connection(ReportDataset::Connection which) const
 {
-    DbConnection* c = which == ReportDataset::Connection::GageLibrary ? m_gageLibrary : m_partPrograms;
-    return c != nullptr && c->isOpen() ? c : nullptr;
+    return openConnection(which, m_partPrograms, m_gageLibrary);
 }
 
 bool ReportQueryTester::hasData() const

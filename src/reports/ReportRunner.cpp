@@ -192,11 +192,8 @@ private:
         ReportSource* source = m_sources.source(definition.dataset);
         if (source == nullptr)
             return;
-        const int header = band > 0 && m_report.bands[band - 1].kind == ReportBand::Kind::SubDetailHeader ? band - 1 : -1;
-        const int footer = band + 1 < m_report.bands.size()
-                                   && m_report.bands[band + 1].kind == ReportBand::Kind::SubDetailFooter
-                               ? band + 1
-                               : -1;
+        const int header = m_report.subDetailHeaderIndex(band);
+        const int footer = m_report.subDetailFooterIndex(band);
         const int detailLine = m_context.lineNumber();
         m_context.setBandSource(source);
         m_aggregates.startSubDetail(band);

@@ -21,14 +21,6 @@ QString sentenceStart(QString phrase)
     return phrase;
 }
 
-QString withFullStop(QString text)
-{
-    text = text.trimmed();
-    if (!text.isEmpty() && !text.endsWith(QLatin1Char('.')))
-        text += QLatin1Char('.');
-    return text;
-}
-
 } // namespace
 
 UnitOfWork::UnitOfWork(DbConnection& connection, Dataset& programs, Dataset& kitLines, Dataset& library,

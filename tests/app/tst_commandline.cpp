@@ -48,7 +48,7 @@ void TestCommandLine::helpOrVersion()
     QString text;
     QTextStream out(&text);
     const std::optional<int> exit =
-        CommandLine::helpOrVersion(QStringList{QStringLiteral("morvale")} + arguments, version, out);
+        CommandLine::helpOrVersion(QStringList{QStringLiteral("morvale")} + arguments, [&] { return version; }, out);
     if (output.isEmpty()) {
         QVERIFY(!exit);
         QCOMPARE(text, QString());

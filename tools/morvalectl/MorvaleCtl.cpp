@@ -61,16 +61,6 @@ CtlFailure usageError(const QString& text)
     return {CtlExit::Usage, text + QStringLiteral("\nRun \"morvalectl --help\" for the commands.")};
 }
 
-// The error box's rule: the error's own text with a full stop added when it has none.
-QString withFullStop(QString text)
-{
-    text = text.trimmed();
-    if (!text.isEmpty() && !text.endsWith(QLatin1Char('.'))) {
-        text += QLatin1Char('.');
-    }
-    return text;
-}
-
 // A command of the alternates window ended without doing its work: its own message has been shown, or
 // there was nothing to act on.
 void finish(CommandResult result)

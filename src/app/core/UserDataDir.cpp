@@ -11,11 +11,6 @@ namespace morvale {
 
 namespace {
 
-QString withSlash(const QString& directory)
-{
-    return directory.endsWith(QLatin1Char('/')) ? directory : directory + QLatin1Char('/');
-}
-
 // "<folder>/Velmora/Morvale/", without doubling a separator the folder already ends with.
 QString morvaleFolderIn(QString folder)
 {
