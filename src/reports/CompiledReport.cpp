@@ -9,6 +9,13 @@ namespace morvale {
 
 namespace {
 
+// The data field a Field or Picture element reads, "Dataset.Field" or a bare field of the band's data.
+Expression fieldExpression(const ReportElement& e)
+{
+    return e.field.contains(QLatin1Char('.')) ? Expression::field(e.datasetName(), e.fieldName())
+                                              : Expression::field(QString(), e.field);
+}
+
 QString elementName(const ReportElement& e, int index)
 {
     if (!e.name.isEmpty())
@@ -92,14 +99,11 @@ CompiledReport::CompiledReport(const ReportDefinition& report, ReportAggregates&
                     part.forEachAggregate([&](ExpressionNode& node) { node.slot = aggregates.addSlot(node, scope, level); });
                 break;
             case ReportElement::Kind::Field:
-                element.value = e.field.contains(QLatin1Char('.')) ? Expression::field(e.datasetName(), e.fieldName())
-                                                                    : Expression::field(QString(), e.field);
+                element.value = fieldExpression(e);
                 break;
             case ReportElement::Kind::Picture:
                 if (!e.field.isEmpty())
-                    element.value = e.field.contains(QLatin1Char('.'))
-                                        ? Expression::field(e.datasetName(), e.fieldName())
-                                        : Expression::field(QString(), e.field);
+                    element.value = fieldExpression(e);
                 break;
             case ReportElement::Kind::Expression:
                 element.value = compile(QStringLiteral("the expression of %1").arg(where), e.expression, true);

@@ -2,6 +2,7 @@
 
 #include "reports/DesignerBandProperties.h"
 #include "reports/DesignerBarcodeProperties.h"
+#include "reports/DesignerItems.h"
 #include "reports/DesignerElementProperties.h"
 #include "reports/DesignerLabelProperties.h"
 #include "reports/DesignerFieldList.h"
@@ -337,7 +338,11 @@ void DesignerPanel::update()
                                || expression);
         if (e.kind == ReportElement::Kind::Barcode) {
             const auto [bandIndex, elementIndex] = selected.first();
-            const DesignerBarcodeSample sample = m_designer.barcodeSample(bandIndex, elementIndex);
+            // The scene item has drawn the code for the data at hand; it is made again only without one.
+            const DesignerElementItem* item = m_designer.elementItem(bandIndex, elementIndex);
+            const DesignerBarcodeSample sample = item && item->barcodeSample()
+                                                     ? *item->barcodeSample()
+                                                     : m_designer.barcodeSample(bandIndex, elementIndex);
             m_barcodeProperties->showElement(&e, &sample);
         } else {
             m_barcodeProperties->showElement(&e, nullptr);

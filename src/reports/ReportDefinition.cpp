@@ -246,6 +246,22 @@ void ReportDefinition::removeBandAt(int index)
     bands.removeAt(index);
 }
 
+bool ReportDefinition::hasScripts() const
+{
+    const auto has = [](const QString& script) { return !script.trimmed().isEmpty(); };
+    if (has(script))
+        return true;
+    for (const ReportBand& band : bands) {
+        if (has(band.script))
+            return true;
+        for (const ReportElement& e : band.elements) {
+            if (has(e.script))
+                return true;
+        }
+    }
+    return false;
+}
+
 bool ReportDefinition::checkBandOrder(QString* why) const
 {
     auto fail = [why](const QString& text) {

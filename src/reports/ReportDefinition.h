@@ -137,6 +137,8 @@ struct ReportDefinition
     void removeBandAt(int index);
     // Whether the bands stand in print order with groups in pairs; the reason when not.
     bool checkBandOrder(QString* why) const;
+    // Whether the report, a band or an element has a script.
+    bool hasScripts() const;
 
     const ReportDataset* reportDataset(const QString& name) const;
     // "the detail band", "the group header 2 (Machine)", "the sub-detail band (KitLines)", or the band's name.

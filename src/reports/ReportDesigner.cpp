@@ -405,14 +405,19 @@ int ReportDesigner::targetBand() const
     return m_report.bands.isEmpty() ? -1 : 0;
 }
 
+int ReportDesigner::targetBandIn(ReportDefinition& report) const
+{
+    const int band = targetBand();
+    if (band >= 0)
+        return band;
+    report.addBand(ReportBand::Kind::Detail, 10);
+    return report.bandIndex(ReportBand::Kind::Detail);
+}
+
 ReportDesigner::ElementRef ReportDesigner::addElement(ReportElement::Kind kind)
 {
     ReportDefinition changed = m_report;
-    int bandIndex = targetBand();
-    if (bandIndex < 0) {
-        changed.addBand(ReportBand::Kind::Detail, 10);
-        bandIndex = changed.bandIndex(ReportBand::Kind::Detail);
-    }
+    const int bandIndex = targetBandIn(changed);
     ReportBand& band = changed.bands[bandIndex];
     const double width = changed.bandWidth(bandIndex);
 
@@ -501,11 +506,7 @@ void ReportDesigner::paste()
     if (elements.isEmpty())
         return;
     ReportDefinition base = m_report;
-    int band = targetBand();
-    if (band < 0) {
-        base.addBand(ReportBand::Kind::Detail, 10);
-        band = base.bandIndex(ReportBand::Kind::Detail);
-    }
+    const int band = targetBandIn(base);
     applyEdit(DesignerEditing::pasted(base, band, elements, m_grid.size), tr("Paste"));
 }
 

@@ -130,6 +130,8 @@ public:
     }
     // The band the panel shows and new elements go to: the selected one, else the detail band.
     int targetBand() const;
+    // targetBand() of report, where a new detail band is added when the report has no band yet.
+    int targetBandIn(ReportDefinition& report) const;
 
     // What the "Bands" menu does; each returns the new band's index.
     int addGroup(const QString& expression);

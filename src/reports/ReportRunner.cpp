@@ -64,13 +64,7 @@ public:
           m_compiled(report, m_aggregates),
           m_context(sources, m_detail, m_aggregates, now)
     {
-        bool scripts = !report.script.trimmed().isEmpty();
-        for (const ReportBand& band : report.bands) {
-            scripts = scripts || !band.script.trimmed().isEmpty();
-            for (const ReportElement& e : band.elements)
-                scripts = scripts || !e.script.trimmed().isEmpty();
-        }
-        if (scripts && ReportSettings::program().scriptsEnabled) {
+        if (report.hasScripts() && ReportSettings::program().scriptsEnabled) {
             ScriptReportApi::Access access;
             access.field = [this](const QString& name) { return m_context.field(name); };
             access.pageNumber = [this] { return m_context.pageNumber(); };

@@ -70,9 +70,7 @@ ReportScriptHost::ReportScriptHost(const ReportDefinition& report, ScriptReportA
         const bool tooLong = m_watchdog->callEnded();
         if (result.isError()) {
             if (tooLong)
-                throw ReportError(QStringLiteral("The report's own script ran longer than %1 seconds and was stopped.")
-                                      .arg(m_watchdog->limit().count() / 1000.0),
-                                  ReportError::Reason::Script);
+                timedOut(QStringLiteral("the report's own script"));
             fail(QStringLiteral("the report's own script"), result);
         }
     }
@@ -101,20 +99,24 @@ void ReportScriptHost::fail(const QString& where, const QJSValue& error) const
                       ReportError::Reason::Script);
 }
 
+void ReportScriptHost::timedOut(const QString& where) const
+{
+    QString text = where;
+    text[0] = text[0].toUpper();
+    throw ReportError(QStringLiteral("%1 ran longer than %2 seconds and was stopped.")
+                          .arg(text)
+                          .arg(m_watchdog->limit().count() / 1000.0),
+                      ReportError::Reason::Script);
+}
+
 QJSValue ReportScriptHost::call(qint64 key, const QJSValue& argument)
 {
     m_watchdog->callStarted();
     const QJSValue result = m_functions.value(key).call({argument});
     const bool tooLong = m_watchdog->callEnded();
     if (result.isError()) {
-        if (tooLong) {
-            QString text = describe(key);
-            text[0] = text[0].toUpper();
-            throw ReportError(QStringLiteral("%1 ran longer than %2 seconds and was stopped.")
-                                  .arg(text)
-                                  .arg(m_watchdog->limit().count() / 1000.0),
-                              ReportError::Reason::Script);
-        }
+        if (tooLong)
+            timedOut(describe(key));
         fail(describe(key), result);
     }
     return result;

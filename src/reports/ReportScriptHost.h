@@ -53,6 +53,8 @@ private:
     static qint64 key(int band, int element) { return (qint64(band) << 32) | quint32(element); }
     QJSValue call(qint64 key, const QJSValue& argument);
     [[noreturn]] void fail(const QString& where, const QJSValue& error) const;
+    // The error of a script stopped by the watchdog; where as describe() gives it.
+    [[noreturn]] void timedOut(const QString& where) const;
     QString describe(qint64 key) const;
 
     const ReportDefinition& m_report;

@@ -52,6 +52,13 @@ QString KitCommandSummary::gageName(const QString& suffix, int gageId)
     return trimmed.isEmpty() ? u"#%1"_s.arg(gageId) : trimmed;
 }
 
+void KitCommandSummary::describe(Command done, const Dataset& programs, const Dataset& kitLines)
+{
+    command = done;
+    kit = kitName(programs);
+    countLines(kitLines);
+}
+
 void KitCommandSummary::countLines(const Dataset& kitLines)
 {
     lineCount = atMachine = permanent = noKit = inCrib = used = notInLibrary = 0;

@@ -42,6 +42,9 @@ struct KitCommandSummary
 
     // Counts the visible kit lines by status; the dataset's current row stays where it is.
     void countLines(const Dataset& kitLines);
+    // The command, the current program as its kit, and the count of its lines as they now stand; swaps and
+    // refusals stay as they are.
+    void describe(Command done, const Dataset& programs, const Dataset& kitLines);
 
     QString text() const;
 

@@ -245,9 +245,7 @@ CommandResult KitWorkflow::runCheckOut(KitCommandSummary& summary)
     // A run without any library lookup (every line already out, or no lines) leaves the kit complete.
     if (lineMissing || (lastFound && *lastFound == 0) || noFreeCopy || substituteRefused)
         setProgramStatus(ksMachineIncomplete);
-    summary.command = KitCommandSummary::Command::CheckOut;
-    summary.kit = KitCommandSummary::kitName(m_programs);
-    summary.countLines(m_kitLines);
+    summary.describe(KitCommandSummary::Command::CheckOut, m_programs, m_kitLines);
     return CommandResult::Done;
 }
 
@@ -261,9 +259,7 @@ std::optional<KitCommandSummary> KitWorkflow::checkIn()
     m_work.run(u"Check In"_s, UnitOfWork::kitSubject(m_programs), [this, &summary] {
         runCheckIn();
         summary = KitCommandSummary{};
-        summary.command = KitCommandSummary::Command::CheckIn;
-        summary.kit = KitCommandSummary::kitName(m_programs);
-        summary.countLines(m_kitLines);
+        summary.describe(KitCommandSummary::Command::CheckIn, m_programs, m_kitLines);
         return CommandResult::Done;
     });
     return summary;
@@ -333,9 +329,7 @@ std::optional<KitCommandSummary> KitWorkflow::moveKit(KitCommandSummary::Command
         if (usedSeen && programStatusWhenUsed)
             setProgramStatus(*programStatusWhenUsed);
         summary = KitCommandSummary{};
-        summary.command = command;
-        summary.kit = KitCommandSummary::kitName(m_programs);
-        summary.countLines(m_kitLines);
+        summary.describe(command, m_programs, m_kitLines);
         return CommandResult::Done;
     });
     return summary;
