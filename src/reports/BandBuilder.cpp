@@ -75,12 +75,7 @@ std::optional<ReportItem> BandBuilder::element(int band, int index)
     item.rect = e.rect;
 
     ReportScriptHost::ElementState state;
-    state.look.fontFamily = e.fontFamily;
-    state.look.fontSize = e.fontSize;
-    state.look.bold = e.bold;
-    state.look.italic = e.italic;
-    state.look.color = e.color;
-    state.look.backgroundColor = e.backgroundColor;
+    state.look = designedStyle(e);
     switch (e.kind) {
     case ReportElement::Kind::Text:
         state.text = compiled.text.evaluate(m_context);

@@ -97,18 +97,21 @@ DesignerBarcodeSample DesignerBarcodeSample::make(const ReportElement& element, 
     return sample;
 }
 
+QFont designerFont(QFont base, const ReportElement& element, double unitsPerMm)
+{
+    if (!element.fontFamily.isEmpty())
+        base.setFamily(element.fontFamily);
+    base.setPixelSize(std::max(1, int(element.fontSize * 25.4 / 72.0 * unitsPerMm)));
+    base.setBold(element.bold);
+    base.setItalic(element.italic);
+    return base;
+}
+
 void DesignerBarcodeSample::paint(QPainter& painter, const QRectF& rect, const ReportElement& element,
                                   double unitsPerMm) const
 {
     BarcodePainter::Look look;
-    QFont font = painter.font();
-    if (!element.fontFamily.isEmpty())
-        font.setFamily(element.fontFamily);
-    // Shown at the size it prints: points are 1/72 inch.
-    font.setPixelSize(std::max(1, int(element.fontSize * 25.4 / 72.0 * unitsPerMm)));
-    font.setBold(element.bold);
-    font.setItalic(element.italic);
-    look.font = font;
+    look.font = designerFont(painter.font(), element, unitsPerMm);
     look.ink = m_state == State::StandIn ? QColor(0xa0, 0xa0, 0xa0)
                                          : (element.color.isValid() ? element.color : QColor(Qt::black));
     look.alignment = element.alignment;
@@ -123,7 +126,7 @@ void DesignerBarcodeSample::paint(QPainter& painter, const QRectF& rect, const R
     if (m_state == State::Problem) {
         // The designer says why, inside the frame; the printed page shows the frame alone.
         painter.save();
-        QFont small = font;
+        QFont small = look.font;
         small.setPixelSize(std::max(1, int(2.2 * unitsPerMm)));
         small.setBold(false);
         small.setItalic(false);

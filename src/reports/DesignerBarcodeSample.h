@@ -2,6 +2,7 @@
 
 #include "reports/ReportDefinition.h"
 
+#include <QFont>
 #include <QString>
 #include <QVariant>
 
@@ -45,5 +46,9 @@ private:
     QString m_note;
     std::shared_ptr<const BarcodeSymbol> m_symbol;
 };
+
+// base with the element's font at the size it prints, for a drawing of unitsPerMm units per millimetre
+// (points are 1/72 inch).
+QFont designerFont(QFont base, const ReportElement& element, double unitsPerMm);
 
 } // namespace morvale

@@ -254,14 +254,8 @@ void DesignerElementItem::paint(QPainter* painter, const QStyleOptionGraphicsIte
     default: {
         if (e.kind == ReportElement::Kind::Picture && !e.backgroundColor.isValid())
             painter->fillRect(r, QColor(0xf0, 0xf0, 0xe0));
-        QFont font = painter->font();
-        if (!e.fontFamily.isEmpty())
-            font.setFamily(e.fontFamily);
-        // Shown at the size it prints: points are 1/72 inch, the scene has kDesignerScale units per mm.
-        font.setPixelSize(std::max(1, int(e.fontSize * 25.4 / 72.0 * kDesignerScale)));
-        font.setBold(e.bold);
-        font.setItalic(e.italic);
-        painter->setFont(font);
+        // Shown at the size it prints.
+        painter->setFont(designerFont(painter->font(), e, kDesignerScale));
         painter->setPen(e.color.isValid() ? e.color
                                           : (e.kind == ReportElement::Kind::Text ? QColor(Qt::black) : QColor(0x20, 0x40, 0x90)));
         painter->save();

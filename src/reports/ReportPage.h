@@ -24,6 +24,10 @@ struct ItemStyle
     QColor backgroundColor;
 };
 
+struct ReportElement;
+// The look an element has as designed, before a script changes it.
+ItemStyle designedStyle(const ReportElement& e);
+
 // One element placed on a page, with its text laid out and its picture loaded. The element is the report's
 // band `band`, element `element`; rect is in millimetres from the paper's top-left corner (or, while a band
 // is laid out, from the band's top and the content's left).

@@ -25,6 +25,18 @@ void drawFrame(QPainter& painter, const ReportElement& e, const QRectF& rect, do
 
 } // namespace
 
+ItemStyle designedStyle(const ReportElement& e)
+{
+    ItemStyle style;
+    style.fontFamily = e.fontFamily;
+    style.fontSize = e.fontSize;
+    style.bold = e.bold;
+    style.italic = e.italic;
+    style.color = e.color;
+    style.backgroundColor = e.backgroundColor;
+    return style;
+}
+
 QPageLayout ReportPainter::pageLayout(const ReportDefinition& report)
 {
     return QPageLayout(QPageSize(report.pageSize), report.orientation, QMarginsF(), QPageLayout::Millimeter);
@@ -54,10 +66,12 @@ void ReportPainter::paintPage(QPainter& painter, const ReportDefinition& report,
             || item.element < 0 || item.element >= report.bands[item.band].elements.size())
             continue;
         const ReportElement& e = report.bands[item.band].elements[item.element];
-        const ItemStyle* style = item.style.get();
-        const QColor ink = (style ? style->color : e.color).isValid() ? (style ? style->color : e.color)
-                                                                      : QColor(Qt::black);
-        const QColor background = style ? style->backgroundColor : e.backgroundColor;
+        const ItemStyle style = item.style ? *item.style : designedStyle(e);
+        const QColor ink = style.color.isValid() ? style.color : QColor(Qt::black);
+        const QColor& background = style.backgroundColor;
+        const auto font = [&style] {
+            return TextMeasure::font(style.fontFamily, style.fontSize, style.bold, style.italic);
+        };
         const QRectF rect = toDevice(item.rect);
         painter.save();
         if (background.isValid() && e.kind != ReportElement::Kind::HorizontalLine
@@ -70,9 +84,7 @@ void ReportPainter::paintPage(QPainter& painter, const ReportDefinition& report,
         case ReportElement::Kind::Field:
         case ReportElement::Kind::System:
         case ReportElement::Kind::Expression: {
-            QFont font = style ? TextMeasure::font(style->fontFamily, style->fontSize, style->bold, style->italic)
-                               : TextMeasure::font(e.fontFamily, e.fontSize, e.bold, e.italic);
-            painter.setFont(font);
+            painter.setFont(font());
             painter.setPen(ink);
             const QFontMetricsF metrics(painter.font(), painter.device());
             const QStringList lines = item.lines();
@@ -111,8 +123,7 @@ void ReportPainter::paintPage(QPainter& painter, const ReportDefinition& report,
         case ReportElement::Kind::Barcode:
             if (item.barcode) {
                 BarcodePainter::Look look;
-                look.font = style ? TextMeasure::font(style->fontFamily, style->fontSize, style->bold, style->italic)
-                                  : TextMeasure::font(e.fontFamily, e.fontSize, e.bold, e.italic);
+                look.font = font();
                 look.ink = ink;
                 look.alignment = e.alignment;
                 look.showText = e.showText;
