@@ -260,7 +260,7 @@ CommandResult GageAlternates::jumpToKit()
         m_prompt.message(u"No Kit ID"_s);
         return CommandResult::Refused;
     }
-    const QString gage = UnitOfWork::gageSubject(m_library).mid(4); // without "the "
+    const QString gage = UnitOfWork::gageLabel(m_library);
     // The key is matched whole: a prefix match would take kit 1 to program 12 when that one is listed first.
     if (!m_programs.locate(u"p_id"_s, kit)) {
         m_summary = u"The kit of %1 (P_ID %2) is not in the program list; Refresh shows all"_s.arg(gage).arg(kit);
@@ -300,7 +300,7 @@ CommandResult GageAlternates::checkInGage()
         if (const CommandResult still = stillChangeable(); still != CommandResult::Done)
             return still;
         const int gageId = m_library.asInteger(u"gage_id"_s);
-        const QString gageName = UnitOfWork::gageSubject(m_library).mid(4);
+        const QString gageName = UnitOfWork::gageLabel(m_library);
         {
             RowEdit gage(m_library);
             m_library.setAsInteger(u"CheckedOut"_s, ksNoKit);
@@ -341,7 +341,7 @@ CommandResult GageAlternates::checkOutGage()
         RowEdit gage(m_library);
         m_library.setAsInteger(u"CheckedOut"_s, ksMachine);
         gage.post();
-        m_summary = u"Checked out %1, with no kit"_s.arg(UnitOfWork::gageSubject(m_library).mid(4));
+        m_summary = u"Checked out %1, with no kit"_s.arg(UnitOfWork::gageLabel(m_library));
         return CommandResult::Done;
     });
 }

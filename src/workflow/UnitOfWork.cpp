@@ -35,13 +35,18 @@ QString UnitOfWork::kitSubject(Dataset& programs)
     return name.isEmpty() ? u"the kit"_s : u"the kit "_s + name;
 }
 
-QString UnitOfWork::gageSubject(Dataset& library)
+QString UnitOfWork::gageLabel(Dataset& library)
 {
     if (!library.isActive() || library.isEmpty())
-        return u"the gage"_s;
+        return u"gage"_s;
     const QString serial = library.asString(u"GageSN"_s).trimmed();
     const QString suffix = library.asString(u"Suffix"_s).trimmed();
-    return suffix.isEmpty() ? u"the gage %1"_s.arg(serial) : u"the gage %1 %2"_s.arg(serial, suffix);
+    return suffix.isEmpty() ? u"gage %1"_s.arg(serial) : u"gage %1 %2"_s.arg(serial, suffix);
+}
+
+QString UnitOfWork::gageSubject(Dataset& library)
+{
+    return u"the "_s + gageLabel(library);
 }
 
 void UnitOfWork::settle()

@@ -46,7 +46,8 @@ public:
 
     // Phrases for subjects.
     static QString kitSubject(Dataset& programs);
-    static QString gageSubject(Dataset& library);
+    static QString gageSubject(Dataset& library); // "the gage SN-1 A"
+    static QString gageLabel(Dataset& library);   // "gage SN-1 A"
 
 private:
     // Where a dataset stood before a command, to stand there again after a rollback.
